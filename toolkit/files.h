@@ -1,0 +1,17 @@
+// Names and files: 64-bit positions, DOS-style case-insensitive fallback
+// for names the programs build, PATH search, the program's own directory.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Exact name first; when missing, a name in its directory matching without
+// regard to case.  Returns the name to use (the given one when neither exists).
+std::string resolve_name(const std::string& name);
+// Search along PATH (and the exact name first when it has a '/'); "" if absent.
+std::string find_on_path(const std::string& name);
+// Directory of the running executable.
+std::string program_dir();
+// Splits a path at its last '/' or '\'.
+std::string base_name(const std::string& path);
+std::string dir_name(const std::string& path);
+int64_t file_length(int fd);

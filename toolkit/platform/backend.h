@@ -1,0 +1,56 @@
+// The one interface between the toolkit and a console: show the display
+// buffer, hand over input, tell time, step aside for children.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct KeyEvent {
+    int value; // key value (character code or scan code + 127)
+    int scan;  // scan code
+};
+
+struct MouseState {
+    int buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
+    int col = 0;     // pointer cell, from 0
+    int row = 0;
+};
+
+// What a console draws besides the cells.
+struct ScreenState {
+    const uint8_t* cells; // rows x 80 x (char, attr)
+    int rows;
+    int cursor_x, cursor_y; // from 0
+    int cursor_shape;       // 0 hidden, 1 normal, 2 large
+    bool mouse_shown;
+    uint16_t scrnmask, cursmask; // software mouse cursor masks
+    int mouse_col, mouse_row;
+    int bells;
+    int mode;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual int rows() = 0;          // rows of the screen, at least 25
+    virtual bool has_colour() = 0;
+    virtual bool has_mouse() = 0;
+    virtual void present(const ScreenState& s) = 0;
+    // Non-blocking: a key when one is waiting.
+    virtual bool key_waiting() = 0;
+    virtual KeyEvent read_key() = 0;          // blocks
+    virtual MouseState mouse_status() = 0;    // a status read
+    virtual void mouse_reset() {}             // the driver was reset
+    virtual uint64_t now_ms() = 0;
+    virtual void sleep_ms(unsigned ms) = 0;
+    virtual void bell() {}
+    virtual void dump(const ScreenState&, const char* /*event*/) {}
+    // Around a child process: environment to add, then take the screen back.
+    virtual void suspend(std::vector<std::string>& /*env*/) {}
+    virtual void resume() {}
+    virtual void finish(const ScreenState& s, int status) = 0; // program ends
+    virtual bool resized() { return false; }  // rows changed since asked
+};
+
+Backend* make_headless_backend(const char* program);
+Backend* make_terminal_backend(const char* program);
