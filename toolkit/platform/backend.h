@@ -14,6 +14,7 @@ struct MouseState {
     int buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
     int col = 0;     // pointer cell, from 0
     int row = 0;
+    unsigned long moves = 0; // counts pointer reports: a change means the user moved it
 };
 
 // What a console draws besides the cells.

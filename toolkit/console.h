@@ -1,0 +1,22 @@
+// The toolkit's own view of the console: the backend, the display buffer
+// and what is drawn over it.  Not for the programs.
+#pragma once
+#include <vector>
+#include "platform/backend.h"
+
+struct ConsoleState {
+    Backend* backend = nullptr;
+    std::vector<uint8_t> cells; // rows x 80 x (char, attr)
+    int rows = 25;
+    int cursor_x = 0, cursor_y = 0; // absolute, from 0
+    int cursor_shape = 1;           // 0 hidden, 1 normal, 2 large
+    int bells = 0;
+    const char* name = "zr";
+};
+
+extern ConsoleState console;
+
+// Picture of the console for the backend.
+ScreenState screen_state();
+// Mouse pointer as the driver reports it (units of 8), for the screen state.
+void mouse_screen_state(ScreenState& s);

@@ -1,0 +1,89 @@
+#include "files.h"
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
+
+bool is_file(const std::string& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A name in dir that matches base without regard to case; "" when none.
+std::string match_nocase(const std::string& dir, const std::string& base) {
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return "";
+    std::string found;
+    while (dirent* e = readdir(d))
+        if (strcasecmp(e->d_name, base.c_str()) == 0) {
+            found = e->d_name;
+            break;
+        }
+    closedir(d);
+    return found;
+}
+
+size_t last_sep(const std::string& path) { return path.find_last_of("/\\"); }
+
+} // namespace
+
+std::string base_name(const std::string& path) {
+    size_t s = last_sep(path);
+    return s == std::string::npos ? path : path.substr(s + 1);
+}
+
+std::string dir_name(const std::string& path) {
+    size_t s = last_sep(path);
+    if (s == std::string::npos) return "";
+    return s == 0 ? "/" : path.substr(0, s);
+}
+
+std::string resolve_name(const std::string& name) {
+    if (name.empty() || exists(name)) return name;
+    std::string dir = dir_name(name), base = base_name(name);
+    std::string m = match_nocase(dir, base);
+    if (m.empty()) return name;
+    if (dir.empty()) return m;
+    return dir == "/" ? "/" + m : dir + "/" + m;
+}
+
+std::string find_on_path(const std::string& name) {
+    if (name.empty()) return "";
+    if (name.find('/') != std::string::npos) {
+        std::string r = resolve_name(name);
+        return is_file(r) ? r : "";
+    }
+    const char* path = getenv("PATH");
+    std::string p = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    for (;;) {
+        size_t end = p.find(':', start);
+        std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (dir.empty()) dir = ".";
+        std::string r = resolve_name(dir + "/" + name);
+        if (is_file(r)) return r;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return "";
+}
+
+std::string program_dir() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    buf[n] = 0;
+    return dir_name(buf);
+}
+
+int64_t file_length(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return 0;
+    return int64_t(st.st_size);
+}

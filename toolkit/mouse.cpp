@@ -1,0 +1,209 @@
+#include "mouse.h"
+#include <algorithm>
+#include "conio.h"
+#include "console.h"
+#include "keys.h"
+#include "video.h"
+#include "viewer.h"
+
+mparams mp;
+mparams* tail = &mp;
+int mouse_installed = 0;
+
+namespace {
+
+// What the mouse driver keeps between calls.
+struct Driver {
+    bool reset = false;
+    int counter = -1; // cursor shown when 0
+    int xmin = 0, xmax = 632, ymin = 0, ymax = 192;
+    uint16_t scrnmask = 0x77FF, cursmask = 0x7700;
+    int x = 0, y = 0;
+    unsigned long moves = 0;
+} drv;
+
+void place(int x, int y) {
+    drv.x = std::clamp(x, drv.xmin, std::max(drv.xmin, drv.xmax));
+    drv.y = std::clamp(y, drv.ymin, std::max(drv.ymin, drv.ymax));
+}
+
+// Per program: repeat zone test and step of the auto-repeat.
+bool in_repeat_zone(int x, int y) {
+    switch (program) {
+    case Program::zrcalc: return x == 0;
+    case Program::zrzip: return x / 8 == 79;
+    default: return y == 0;
+    }
+}
+
+unsigned repeat_step() {
+    return (program == Program::zrcalc || program == Program::zrzip) ? 40 : 30;
+}
+
+} // namespace
+
+void mouse_screen_state(ScreenState& s) {
+    s.mouse_shown = drv.reset && drv.counter == 0;
+    s.scrnmask = drv.scrnmask;
+    s.cursmask = drv.cursmask;
+    s.mouse_col = drv.x / 8;
+    s.mouse_row = drv.y / 8;
+}
+
+void mouse(mparams* b) {
+    Backend* be = console.backend;
+    switch (b->m1) {
+    case 0:
+        if (!be->has_mouse()) {
+            b->m1 = 0;
+            break;
+        }
+        drv = Driver{};
+        drv.reset = true;
+        drv.ymax = (video.screenheight - 1) * 8;
+        place(320, (video.screenheight / 2) * 8);
+        be->mouse_reset();
+        b->m1 = 0xFFFF;
+        b->m2 = 3;
+        break;
+    case 1:
+        if (drv.counter < 0) drv.counter++;
+        break;
+    case 2:
+        drv.counter--;
+        break;
+    case 3: {
+        zr_flush();
+        MouseState ms = be->mouse_status();
+        if (ms.moves != drv.moves) {
+            drv.moves = ms.moves;
+            place(ms.col * 8, ms.row * 8);
+        }
+        b->m2 = uint16_t(ms.buttons);
+        b->m3 = uint16_t(drv.x);
+        b->m4 = uint16_t(drv.y);
+        break;
+    }
+    case 4:
+        place(int16_t(b->m3), int16_t(b->m4));
+        break;
+    case 7:
+        drv.xmin = std::min<int16_t>(b->m3, b->m4);
+        drv.xmax = std::max<int16_t>(b->m3, b->m4);
+        place(drv.x, drv.y);
+        break;
+    case 8:
+        drv.ymin = std::min<int16_t>(b->m3, b->m4);
+        drv.ymax = std::max<int16_t>(b->m3, b->m4);
+        place(drv.x, drv.y);
+        break;
+    case 10:
+        drv.scrnmask = b->m3;
+        drv.cursmask = b->m4;
+        break;
+    case 15: // mickey ratio: the terminal reports cells, nothing to scale
+        break;
+    }
+}
+
+namespace {
+void call(int fn, int bx = 0, int cx = 0, int dx = 0) {
+    tail->m1 = uint16_t(fn);
+    tail->m2 = uint16_t(bx);
+    tail->m3 = uint16_t(cx);
+    tail->m4 = uint16_t(dx);
+    mouse(tail);
+}
+} // namespace
+
+int mouse_init() {
+    tail = &mp;
+    mp = {};
+    mouse(tail);
+    return int16_t(mp.m1);
+}
+
+void show_cursor() {
+    if (mouse_installed) call(1);
+}
+
+void hide_cursor() {
+    if (mouse_installed) call(2);
+}
+
+void get_status(int* button, int* curx, int* cury) {
+    call(3);
+    *button = tail->m2;
+    *curx = tail->m3;
+    *cury = tail->m4;
+}
+
+void pos_mouse(int x, int y) {
+    if (mouse_installed) call(4, 0, x, y);
+}
+
+void sethbounds(int l, int r) { call(7, 0, l, r); }
+void setvbounds(int t, int b) { call(8, 0, t, b); }
+void settext(int cursor, int scrnmask, int cursmask) { call(10, cursor, scrnmask, cursmask); }
+void setspeed(int x, int y) { call(15, 0, x, y); }
+
+int got_mouse() {
+    if (mouse_init() == 0) return 0;
+    mouse_installed = 1;
+    int rows = video.screenheight;
+    bool zip = program == Program::zrzip;
+    sethbounds(0, 632);
+    setvbounds(0, zip ? rows * 8 : (rows - 1) * 8);
+    int mode = video.currmode;
+    bool colour_mask = zip ? (mode <= 3 || mode >= 8) : mode <= 3;
+    settext(0, 0x77FF, colour_mask ? 0x3800 : 0x7700);
+    setspeed(4, 15);
+    if (program == Program::zrcalc) pos_mouse(0, 16);
+    else if (!zip) pos_mouse(0, 0);
+    show_cursor();
+    return 1;
+}
+
+void chk_rpts(int* flag) {
+    int b, x, y;
+    get_status(&b, &x, &y);
+    if (!b) {
+        *flag = 0;
+        return;
+    }
+    while (b) {
+        get_status(&b, &x, &y);
+        if (!b || !in_repeat_zone(x, y)) continue;
+        for (int i = 0; i < 9; i++) {
+            con::delay(repeat_step());
+            get_status(&b, &x, &y);
+            if (!b) {
+                *flag = 0;
+                return;
+            }
+            if (*flag == 1) return;
+        }
+        get_status(&b, &x, &y);
+        *flag = b ? 1 : 0;
+        return;
+    }
+}
+
+void wait_any() {
+    int b = 0, x, y;
+    if (mouse_installed) do get_status(&b, &x, &y); while (b);
+    show_cursor();
+    bool key = false;
+    for (;;) {
+        if (mouse_installed) {
+            get_status(&b, &x, &y);
+            if (b) break;
+        }
+        if (kb_hit()) {
+            key = true;
+            break;
+        }
+    }
+    unsigned char scan;
+    if (key) bgetch(&scan);
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include "conio.h"
+#include "keys.h"
+#include "video.h"
+#include "viewer.h"
+
+namespace {
+
+class Toolkit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("ZR_CONSOLE", "headless", 1);
+        unsetenv("ZR_INPUT");
+        unsetenv("ZR_DUMP");
+        static char name[] = "zrview";
+        static char* argv[] = {name, nullptr};
+        zr_init(Program::zrview, 1, argv);
+    }
+    static std::string row_text(int y) {
+        std::string s;
+        for (int x = 1; x <= 80; x++) s += char(cell_at(x, y)[0]);
+        return s;
+    }
+};
+
+TEST_F(Toolkit, PutStWritesExactlyLenCellsAndRunsOn) {
+    video.attribute = 31;
+    put_st(1, 1, "abc", 0);
+    EXPECT_EQ(cell_at(1, 1)[0], ' ');
+    // A 19-character label written as 20 cells ends with its NUL.
+    put_st(61, 1, "F2 Wrap Off\xB3       ", 20);
+    EXPECT_EQ(cell_at(80, 1)[0], 0);
+    EXPECT_EQ(cell_at(80, 1)[1], 31);
+    put_st(79, 2, "wxyz", 4);
+    EXPECT_EQ(row_text(2).substr(78), "wx");
+    EXPECT_EQ(row_text(3).substr(0, 2), "yz");
+    // Control codes are written unchanged; nothing lands off the buffer.
+    put_st(1, 4, "\r\n\t", 3);
+    EXPECT_EQ(cell_at(2, 4)[0], '\n');
+    put_st(80, 25, "12345", 5);
+    put_st(1, 0, "x", 1);
+    EXPECT_EQ(cell_at(80, 25)[0], '1');
+}
+
+TEST_F(Toolkit, ScrWinScrollsOneLineInsideTheRectangle) {
+    for (int y = 1; y <= 25; y++) {
+        std::string s(80, char('A' + y - 1));
+        put_st(1, y, s.data(), 80);
+    }
+    video.attribute = 0x1F;
+    scr_win(6, 1, 1, 2, 80, 24);
+    EXPECT_EQ(row_text(1)[0], 'A');
+    EXPECT_EQ(row_text(2)[0], 'C');
+    EXPECT_EQ(row_text(23)[0], 'X');
+    EXPECT_EQ(row_text(24), std::string(80, ' '));
+    EXPECT_EQ(cell_at(1, 24)[1], 0x1F);
+    EXPECT_EQ(row_text(25)[0], 'Y');
+    EXPECT_EQ(video.windowx1, 0);
+    EXPECT_EQ(video.windowy2, 24);
+    scr_win(7, 1, 1, 2, 80, 24);
+    EXPECT_EQ(row_text(2), std::string(80, ' '));
+    EXPECT_EQ(row_text(3)[0], 'C');
+    EXPECT_EQ(row_text(24)[0], 'X');
+}
+
+TEST_F(Toolkit, ConsoleOutputWrapsAndScrollsInsideTheWindow) {
+    con::window(10, 5, 14, 6);
+    con::textattr(0x70);
+    con::clrscr();
+    con::cputs("abcdefgh");
+    EXPECT_EQ(row_text(5).substr(9, 5), "abcde");
+    EXPECT_EQ(row_text(6).substr(9, 5), "fgh  ");
+    con::cputs("ijklm");
+    EXPECT_EQ(row_text(5).substr(9, 5), "fghij");
+    EXPECT_EQ(row_text(6).substr(9, 5), "klm  ");
+    EXPECT_EQ(con::wherex(), 4);
+    EXPECT_EQ(con::wherey(), 2);
+}
+
+TEST(Keys, ValuesAndScanCodes) {
+    struct Case {
+        const char* name;
+        int value, scan;
+    } cases[] = {
+        {"F1", 186, 59},   {"F10", 195, 68},  {"a", 97, 30},          {"A", 65, 30},
+        {"Home", 198, 71}, {"PgDn", 208, 81}, {"Ctrl+Right", 243, 116}, {"Ctrl+Left", 242, 115},
+        {"Alt+X", 172, 45}, {"Alt+C", 173, 46}, {"Alt+R", 146, 19},    {"Enter", 13, 28},
+        {"Esc", 27, 1},    {"Ctrl+C", 3, 46}, {"+", 43, 13},          {"Del", 210, 83},
+    };
+    for (const Case& c : cases) {
+        int scan = -1;
+        EXPECT_EQ(key_by_name(c.name, &scan), c.value) << c.name;
+        EXPECT_EQ(scan, c.scan) << c.name;
+    }
+}
+
+TEST(Words, ReadLikeTextToLongLowByte) {
+    EXPECT_EQ(word_value("300"), 44);
+    EXPECT_EQ(word_value("  112"), 112);
+    EXPECT_EQ(word_value("-1"), 255);
+    EXPECT_EQ(word_value("31abc"), 31);
+    EXPECT_EQ(word_value("abc"), 0);
+    EXPECT_EQ(word_value("+50"), 50);
+}
+
+} // namespace
