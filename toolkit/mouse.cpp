@@ -20,6 +20,7 @@ struct Driver {
     uint16_t scrnmask = 0x77FF, cursmask = 0x7700;
     int x = 0, y = 0;
     unsigned long moves = 0;
+    int seen_col = 0, seen_row = 0; // the pointer as the console last reported it
 } drv;
 
 void place(int x, int y) {
@@ -58,7 +59,13 @@ void mouse(mparams* b) {
             b->m1 = 0;
             break;
         }
-        drv = Driver{};
+        {
+            Driver fresh;
+            fresh.moves = drv.moves;
+            fresh.seen_col = drv.seen_col;
+            fresh.seen_row = drv.seen_row;
+            drv = fresh;
+        }
         drv.reset = true;
         drv.ymax = (video.screenheight - 1) * 8;
         place(320, (video.screenheight / 2) * 8);
@@ -75,8 +82,12 @@ void mouse(mparams* b) {
     case 3: {
         zr_flush();
         MouseState ms = be->mouse_status();
-        if (ms.moves != drv.moves) {
+        // The program may have placed the cursor itself: only a real move
+        // of the pointer takes it away from there.
+        if (ms.moves != drv.moves || ms.col != drv.seen_col || ms.row != drv.seen_row) {
             drv.moves = ms.moves;
+            drv.seen_col = ms.col;
+            drv.seen_row = ms.row;
             place(ms.col * 8, ms.row * 8);
         }
         b->m2 = uint16_t(ms.buttons);
