@@ -84,8 +84,7 @@ Run run(const std::string& program, const std::vector<std::string>& words, const
         FILE* e = freopen(err_path.c_str(), "w", stderr);
         (void)e;
         std::vector<char*> argv;
-        std::string name = exe.substr(exe.find_last_of('/') + 1);
-        argv.push_back(name.data());
+        argv.push_back(exe.data());
         std::vector<std::string> w = words;
         for (auto& s : w) argv.push_back(s.data());
         argv.push_back(nullptr);

@@ -1,0 +1,78 @@
+// The headless console's contract, through a probe program.
+#include <gtest/gtest.h>
+#include "headless.h"
+
+using zrtest::run;
+
+namespace {
+
+const std::string probe = std::string(ZR_BIN_DIR) + "/headless_probe";
+
+TEST(Headless, DumpFormatAndExitDump) {
+    auto r = run(probe, {"keys"}, "key F1\ndump\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const auto& d = r.dumps[0];
+    EXPECT_EQ(d.program, "zrview");
+    EXPECT_EQ(d.event, "dump");
+    EXPECT_EQ(d.rows, 25);
+    EXPECT_EQ(d.mode, 3);
+    EXPECT_EQ(d.cursor_shape, "normal");
+    EXPECT_EQ(d.row(1), zrtest::pad80("key 186 scan 59 ticks 0"));
+    EXPECT_EQ(d.attr[0], std::string(160, '0').replace(0, 160, [] {
+        std::string s;
+        for (int i = 0; i < 80; i++) s += "07";
+        return s;
+    }()));
+    EXPECT_EQ(r.dumps[1].event, "exit 0");
+}
+
+TEST(Headless, InputEndedEndsWithStatusThree) {
+    auto r = run(probe, {"keys"}, "# comment\n\ntype ab\n");
+    EXPECT_EQ(r.status, 3);
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dumps[0].event, "input ended");
+    EXPECT_EQ(r.dumps[0].row(1), zrtest::pad80("key 97 scan 30 ticks 0"));
+    EXPECT_EQ(r.dumps[0].row(2), zrtest::pad80("key 98 scan 48 ticks 0"));
+}
+
+TEST(Headless, WaitAndDelayAdvanceVirtualTime) {
+    auto r = run(probe, {"keys"}, "key d\nkey a\nwait 250\nkey b\nkey Esc\n");
+    ASSERT_EQ(r.status, 0);
+    const auto& d = r.last();
+    EXPECT_EQ(d.row(2), zrtest::pad80("key 97 scan 30 ticks 18"));
+    // 1000 ms of delay, then bgetch steps through the wait 1 ms at a time.
+    EXPECT_EQ(d.bells, 1);
+    EXPECT_EQ(d.row(3), zrtest::pad80("key 98 scan 48 ticks 22"));
+}
+
+TEST(Headless, MouseLinesAreSeenByStatusReads) {
+    auto r = run(probe, {"mouse"}, "mouse 10 3 left\nmouse 10 3\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.last().row(1), zrtest::pad80("button 1 at 72,16"));
+    EXPECT_EQ(r.last().mouse_col, 10);
+    EXPECT_EQ(r.last().mouse_row, 3);
+    EXPECT_TRUE(r.last().mouse_shown);
+    auto none = run(probe, {"mouse"}, "mouse 10 3 left\nkey Esc\n", {{"ZR_MOUSE", "0"}});
+    EXPECT_EQ(none.last().row(1), zrtest::pad80("key 27 scan 1 ticks 0"));
+}
+
+TEST(Headless, ChildGoesOnWithTheScriptAndWritesToTheSameDump) {
+    auto r = run(probe, {"keys"}, "key c\nkey x\nkey Esc\nkey y\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0].event, "exit 0"); // the child's
+    EXPECT_EQ(r.dumps[0].row(1), zrtest::pad80("key 120 scan 45 ticks 0"));
+    EXPECT_EQ(r.dumps[1].row(2), zrtest::pad80("child 0"));
+    EXPECT_EQ(r.dumps[1].row(3), zrtest::pad80("key 121 scan 21 ticks 0"));
+}
+
+TEST(Headless, RowsAndModeFromTheEnvironment) {
+    auto r = run(probe, {"keys"}, "key Esc\n", {{"ZR_ROWS", "50"}});
+    EXPECT_EQ(r.last().rows, 50);
+    EXPECT_EQ(r.last().mode, 64);
+    auto m = run(probe, {"keys"}, "key Esc\n", {{"ZR_MODE", "7"}});
+    EXPECT_EQ(m.last().mode, 7);
+}
+
+} // namespace
