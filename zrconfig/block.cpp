@@ -1,0 +1,174 @@
+// The configuration block: found by its marker near the end of a file,
+// loaded into the window for editing, written back from the copy buffer.
+#include "zrconfig.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "conio.h"
+#include "files.h"
+#include "video.h"
+#include "viewer.h"
+
+const char MARKER[] = "5quorvane";
+
+CONFIG cfg;
+
+int find_block(const uint8_t* window, int len) {
+    if (len < MARKER_LEN) return -1;
+    const uint8_t* end = window + len;
+    const uint8_t* hit = std::search(window, end, MARKER, MARKER + MARKER_LEN);
+    if (hit == end) return -1;
+    int pos = int(hit - window) + MARKER_TO_BLOCK;
+    // A block cut off by the end of the file is no block: nothing may be
+    // written past the bytes that were read.
+    if (pos + BLOCK_SIZE > len) return -1;
+    return pos;
+}
+
+void read_window(int fd, uint8_t* window, int* len, int64_t* start) {
+    int64_t length = file_length(fd);
+    if (length < 0) length = 0;
+    // A file shorter than the window is searched from its start.
+    *start = std::max<int64_t>(0, length - WINDOW_SIZE);
+    int want = int(std::min<int64_t>(WINDOW_SIZE, length - *start));
+    int got = 0;
+    while (got < want) {
+        ssize_t n = pread(fd, window + got, size_t(want - got), off_t(*start + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break; // a short read only shortens the window
+        got += int(n);
+    }
+    *len = got;
+}
+
+bool write_block(int fd, int64_t pos, const uint8_t* bytes) {
+    int done = 0;
+    while (done < BLOCK_SIZE) {
+        ssize_t n = pwrite(fd, bytes + done, size_t(BLOCK_SIZE - done), off_t(pos + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += int(n);
+    }
+    return true;
+}
+
+// Read-write when allowed; a read-only file is still read, and its write
+// fails later with a message instead of the file being reported missing.
+static int open_block_file(const char* name) {
+    std::string path = resolve_name(name);
+    cfg.read_only = false;
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        cfg.read_only = fd >= 0;
+    }
+    return fd;
+}
+
+void close_block() {
+    if (cfg.handle >= 0) close(cfg.handle);
+    cfg.handle = -1;
+}
+
+void cant_find(const char* name) {
+    con::window(1, 1, 80, display_rows());
+    con::clrscr();
+    con::gotoxy(1, 1);
+    con::cprintf("Can't find %s", name);
+    zr_error(std::string("zrconfig: can't find ") + name + " here or along PATH");
+    zr_exit(0);
+}
+
+LoadResult load_block(const char* name) {
+    close_block();
+    con::textattr(7);
+    snprintf(cfg.file_name, sizeof cfg.file_name, "%s", name);
+    int fd = open_block_file(name);
+    if (fd < 0) {
+        // Along PATH; the directory it is found in becomes the current one
+        // for the rest of the run, so later files are looked for there first.
+        std::string found = find_on_path(name);
+        if (found.empty()) cant_find(name);
+        std::string dir = dir_name(found);
+        if (!dir.empty() && chdir(dir.c_str()) != 0) cant_find(name);
+        fd = open_block_file(name);
+        if (fd < 0) cant_find(name);
+    }
+    cfg.handle = fd;
+
+    con::window(1, 1, 80, display_rows());
+    clear_black_all();
+    con::textattr(7);
+    con::gotoxy(10, 6);
+    con::cprintf("Reading %s.", name);
+
+    read_window(fd, cfg.window, &cfg.window_len, &cfg.window_start);
+    cfg.block_pos = find_block(cfg.window, cfg.window_len);
+    if (cfg.block_pos < 0) {
+        close_block();
+        con::clrscr();
+        tone();
+        con::gotoxy(30, 24);
+        con::cprintf("Wrong version %s.", name);
+        return LOAD_WRONG_VERSION;
+    }
+    return LOAD_OK;
+}
+
+// Failed writes of the last write set, shown again once the set is done.
+static char failed[8][13];
+
+bool store_block() {
+    bool ok = cfg.handle >= 0 && !cfg.read_only &&
+              write_block(cfg.handle, cfg.window_start + cfg.block_pos, cfg.copy);
+    int err = cfg.read_only ? EACCES : errno;
+    if (cfg.handle >= 0 && close(cfg.handle) != 0) ok = false;
+    cfg.handle = -1;
+    if (!ok) {
+        tone();
+        con::gotoxy(30, 22 - std::min(cfg.write_failures, 7));
+        con::cprintf("Unable to write %s.", cfg.file_name);
+        zr_error(std::string("zrconfig: unable to write ") + cfg.file_name + ": " + strerror(err));
+        if (cfg.write_failures < 8) memcpy(failed[cfg.write_failures], cfg.file_name, 13);
+        cfg.write_failures++;
+    }
+    return ok;
+}
+
+static const char* const set_all[] = {"ZR.EXE", "ZW.EXE", "ZRV.ZR", "ZN.EXE", "ZK.EXE", nullptr};
+static const char* const set_zr[] = {"ZR.EXE", "ZRV.ZR", nullptr};
+static const char* const set_zw[] = {"ZW.EXE", nullptr};
+static const char* const set_zn[] = {"ZN.EXE", nullptr};
+static const char* const set_zk[] = {"ZK.EXE", "ZR.EXE", nullptr};
+
+const char* const* write_set_of(char choice) {
+    switch (choice) {
+    case 'R': return set_zr;
+    case 'W': return set_zw;
+    case 'N': return set_zn;
+    case 'K': return set_zk;
+    default: return set_all; // P and C
+    }
+}
+
+const char* block_file_of(char choice) { return write_set_of(choice)[0]; }
+
+void write_set() {
+    cfg.write_failures = 0;
+    const char* const* names = write_set_of(cfg.choice);
+    store_block(); // the file loaded for editing, still open
+    for (int i = 1; names[i]; i++)
+        if (load_block(names[i]) == LOAD_OK) store_block();
+    // The next load clears the screen: say again what was not saved.
+    con::textattr(7);
+    for (int i = 0; i < cfg.write_failures && i < 8; i++) {
+        con::gotoxy(30, 22 - i);
+        con::cprintf("Unable to write %s.", failed[i]);
+        con::clreol();
+    }
+}
