@@ -1,0 +1,131 @@
+// zrcalc: one worksheet, one screen.  All state lives in `calc`.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+enum {
+    WINDOW_SIZE = 40000, // the file window
+    HALF_WINDOW = 20000, // the step it slides by
+    NUM_COLS = 256,      // columns A to IV
+    DEFAULT_ROWS = 8192, // last row of a sheet whose dimensions say 0
+    GRID_WIDTH = 76,     // cell positions on a grid line (screen columns 5-80)
+    LINE_SIZE = 1024,    // a grid line: 76 shown, room for a wide cell's run-on
+    SCRATCH_SIZE = 512,  // one formatted value: a fixed format of 1e308 fits
+};
+
+// Record opcodes.
+enum {
+    OP_EOF = 1, OP_DIMENSIONS = 6, OP_WINDOW = 7, OP_COLWIDTH = 8,
+    OP_BLANK = 12, OP_INTEGER = 13, OP_NUMBER = 14, OP_LABEL = 15, OP_FORMULA = 16,
+    OP_PASSWORD = 75,
+};
+
+enum Variant { V_LOTUS, V_WR1, V_WQ1 };
+
+// How scan_header ended.
+enum HeaderResult { HEADER_OK, HEADER_NO_CELL, HEADER_PASSWORD, HEADER_NO_MEMORY,
+                    HEADER_NO_DIMENSIONS };
+
+// fetch_record's two fit rules.
+enum FetchMode { FETCH_GRID, FETCH_CONTENTS };
+
+// A cell record found by the index pass, other than column 0.
+struct CELL_NODE {
+    uint16_t col, row;
+    int64_t offset; // file offset of the record's opcode
+};
+
+// One row: its column-0 record, then its other cells in column order.
+struct ROW_ENTRY {
+    int64_t head;  // offset of the column-0 record, -1 for none
+    size_t first;  // its first node in calc.nodes (the next row's first ends it)
+};
+
+// A record brought into the window.
+struct RECORD {
+    int opcode;          // -1: not available
+    const uint8_t* body; // inside the window
+    int len;             // body bytes that lie inside the window
+};
+
+struct CALC {
+    // the file
+    int fd = -1;
+    int64_t file_len = 0;
+    Variant variant = V_LOTUS;
+    // the window
+    uint8_t* window = nullptr;
+    int64_t window_base = 0; // from first_cell, a multiple of HALF_WINDOW
+    int64_t first_cell = 0;  // absolute offset of the first cell record
+    // the sheet
+    uint8_t col_width[NUM_COLS];
+    int last_col = 0, last_row = 0;
+    ROW_ENTRY* row_table = nullptr; // last_row + 2 entries
+    CELL_NODE* nodes = nullptr;
+    size_t node_count = 0, node_cap = 0;
+    // the view
+    int rows = 25; // screen rows
+    int top_row = 0, first_col = 0, right_col = 0, cur_line = 0, cur_col = 0;
+    int repeat = 0;
+};
+
+extern CALC calc;
+
+// Reader (file window, header scan, cell index).
+Variant variant_of(char* name); // upper-cases from the first '.' in place
+void calc_reset();              // frees everything, back to the start state
+bool calc_open_fd(int fd);      // takes the file; allocates the window
+void read_window(int dest, int count);
+void slide_window(bool forward);
+RECORD fetch_record(int64_t offset, FetchMode mode);
+HeaderResult scan_header();
+void index_cells();
+void add_cell(int row, int col, int64_t n);
+// Bounded little-endian reads of a record body: bytes past len read as 0.
+int body_u8(const uint8_t* body, int len, int i);
+int body_u16(const uint8_t* body, int len, int i);
+// Calls f(col, offset) for each record of row r in column order.
+template <class F> void each_cell(int r, F f) {
+    if (!calc.row_table || r < 0 || r > calc.last_row) return;
+    const ROW_ENTRY& e = calc.row_table[r];
+    if (e.head >= 0 && !f(0, e.head)) return;
+    for (size_t k = e.first; k < calc.row_table[r + 1].first; k++)
+        if (!f(int(calc.nodes[k].col), calc.nodes[k].offset)) return;
+}
+int col_w(int c); // width of column c; 0 past IV
+
+// Formatting of one cell into a grid line of LINE_SIZE positions.
+void format_integer(char* line, int x, int width, const uint8_t* body, int len);
+void format_number(char* line, int x, int width, const uint8_t* body, int len);
+void format_label(char* line, int x, int width, const uint8_t* body, int len, Variant variant);
+void insert_commas(char* text, int decimals, size_t cap);
+struct DATE {
+    long long year; // years since 1900
+    int month;      // 1-12
+    const char* name;
+    long long day;
+};
+DATE serial_to_date(double v);
+double body_double(const uint8_t* body, int len, int i);
+
+// Grid.
+void column_name(int c, char* out); // "A", "AB", "IV"
+void compute_right_col();
+void build_heading(char* row80);
+void build_grid_line(int i, char* line); // LINE_SIZE positions
+void build_contents_line(char* out);     // at most 80 characters and a NUL
+void draw_frame(const char* name);
+void redraw_grid();
+void draw_grid_line(int i);
+void show_cursor_cell(bool on);
+void draw_contents_line();
+int mouse_poll();
+void click_to_cell(int col, int row);
+void act_on_key(int key);
+void key_loop();
+
+// Colours of the run (from the command line or the defaults).
+struct CALC_COLOURS {
+    int heading, text, box, highlight;
+};
+extern CALC_COLOURS colours;

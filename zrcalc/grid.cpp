@@ -1,0 +1,193 @@
+// The screen: menu bar, contents line, column letters, grid lines of
+// formatted cells with the cell cursor, and the file name at the bottom.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include "calc.h"
+#include "conio.h"
+#include "mouse.h"
+#include "video.h"
+
+CALC_COLOURS colours = {112, 31, 113, 79};
+
+namespace {
+
+const char menu_bar[] =
+    "ESC EXIT\xB3" "Up     \xB3" "Dn     \xB3" "PgUp   \xB3" "PgDn   \xB3"
+    "\x11\xC4\xC4\xC4  \xB3" "\xC4\xC4\xC4\x10   \xB3";
+
+// Format letters by format type; a blank means none.
+const char format_letters[] = "FSCP,   ";
+
+// Start of column c on the grid line: the widths from first_col to c - 1.
+int col_start(int c) {
+    int x = 0;
+    for (int k = calc.first_col; k < c; k++) x += col_w(k);
+    return x;
+}
+
+void write_row(int y, const char* text, int attr) {
+    char row[80];
+    memset(row, ' ', sizeof row);
+    memcpy(row, text, std::min(strlen(text), sizeof row));
+    video.attribute = uint8_t(attr);
+    put_st(1, y, row, 80);
+}
+
+} // namespace
+
+void column_name(int c, char* out) {
+    if (c < 26) {
+        out[0] = char('A' + c);
+        out[1] = 0;
+    } else {
+        out[0] = char('A' - 1 + c / 26);
+        out[1] = char('A' + c % 26);
+        out[2] = 0;
+    }
+}
+
+void compute_right_col() {
+    int s = 0, c = calc.first_col;
+    while (s < GRID_WIDTH && c < NUM_COLS) s += col_w(c++);
+    // Past IV there is no column whose edge could reach the end of the grid.
+    calc.right_col = s < GRID_WIDTH ? c - 1 : c - 2;
+}
+
+void build_heading(char* row80) {
+    memset(row80, ' ', 80);
+    int start = 4;
+    for (int c = calc.first_col; start < 75 && c < NUM_COLS; c++) {
+        char name[3];
+        column_name(c, name);
+        int w = col_w(c), len = int(strlen(name));
+        int at = start + w / 2 - len / 2;
+        for (int k = 0; k < len; k++)
+            if (at + k >= 0 && at + k < 80) row80[at + k] = name[k];
+        start += w;
+    }
+}
+
+void build_grid_line(int i, char* line) {
+    memset(line, ' ', LINE_SIZE);
+    int r = calc.top_row + i;
+    if (r > calc.last_row) return;
+    each_cell(r, [&](int col, int64_t offset) {
+        if (col < calc.first_col) return true;
+        if (col > calc.right_col) return false;
+        RECORD rec = fetch_record(offset, FETCH_GRID);
+        if (rec.opcode == OP_EOF) return false;
+        int x = col_start(col), w = col_w(col);
+        switch (rec.opcode) {
+        case OP_INTEGER: format_integer(line, x, w, rec.body, rec.len); break;
+        case OP_NUMBER:
+        case OP_FORMULA: format_number(line, x, w, rec.body, rec.len); break;
+        case OP_LABEL: format_label(line, x, w, rec.body, rec.len, calc.variant); break;
+        default: break;
+        }
+        return true;
+    });
+}
+
+void build_contents_line(char* out) {
+    int r = calc.top_row + calc.cur_line;
+    int64_t found = -1;
+    if (r >= 0 && r <= calc.last_row)
+        each_cell(r, [&](int col, int64_t offset) {
+            if (col < calc.cur_col) return true;
+            if (col == calc.cur_col) found = offset;
+            return false;
+        });
+    char wnote[8] = "";
+    if (col_w(calc.cur_col) != 9) snprintf(wnote, sizeof wnote, "[W%d]", col_w(calc.cur_col));
+    char contents[300] = "";
+    if (found >= 0) {
+        RECORD rec = fetch_record(found, FETCH_CONTENTS);
+        const uint8_t* b = rec.body;
+        int len = rec.len;
+        char value[64] = "";
+        char note[16] = "";
+        if (rec.opcode >= OP_INTEGER && rec.opcode <= OP_FORMULA && rec.opcode != OP_LABEL) {
+            int fmt = body_u8(b, len, 0);
+            char letter = format_letters[fmt >> 4 & 7];
+            if (letter != ' ') snprintf(note, sizeof note, "(%c%d)", letter, fmt & 15);
+        }
+        switch (rec.opcode) {
+        case OP_LABEL: {
+            // Prefix character first, then the text as stored.
+            int n = 0, limit, from;
+            if (calc.variant == V_WQ1) {
+                from = 7;
+                limit = 1 + body_u8(b, len, 6);
+            } else {
+                from = 6;
+                limit = 75;
+            }
+            if (len > 5) contents[n++] = char(b[5]);
+            for (int k = from; n < limit && k < len && b[k]; k++) contents[n++] = char(b[k]);
+            contents[n] = 0;
+            break;
+        }
+        case OP_INTEGER:
+            snprintf(value, sizeof value, "%d", int(int16_t(body_u16(b, len, 5))));
+            snprintf(contents, sizeof contents, "%s %s", note, value);
+            break;
+        case OP_NUMBER:
+            snprintf(value, sizeof value, "%g", body_double(b, len, 5));
+            snprintf(contents, sizeof contents, "%s %s", note, value);
+            break;
+        case OP_FORMULA:
+            snprintf(contents, sizeof contents, "%s %s", note, "Formula");
+            break;
+        default: break;
+        }
+    }
+    char name[3];
+    column_name(calc.cur_col, name);
+    snprintf(out, 81, "%s%d: %s %s", name, r + 1, wnote, contents);
+}
+
+void draw_frame(const char* name) {
+    con::window(1, 1, 80, calc.rows);
+    con::textattr(colours.text);
+    con::clrscr();
+    write_row(calc.rows, name, colours.heading);
+    write_row(1, menu_bar, colours.heading);
+}
+
+void draw_grid_line(int i) {
+    char line[LINE_SIZE], number[16];
+    build_grid_line(i, line);
+    snprintf(number, sizeof number, "%-4d", calc.top_row + i + 1);
+    video.attribute = uint8_t(colours.heading);
+    put_st(1, i + 4, number, 4);
+    video.attribute = uint8_t(colours.text);
+    put_st(5, i + 4, line, GRID_WIDTH);
+}
+
+void redraw_grid() {
+    char heading[80];
+    compute_right_col();
+    hide_cursor();
+    build_heading(heading);
+    video.attribute = uint8_t(colours.heading);
+    put_st(1, 3, heading, 80);
+    for (int i = 0; i < calc.rows - 4; i++) draw_grid_line(i);
+    show_cursor();
+}
+
+void show_cursor_cell(bool on) {
+    int x = 5 + col_start(calc.cur_col), y = calc.cur_line + 4;
+    int attr = on ? colours.highlight : colours.text;
+    hide_cursor();
+    for (int k = 0; k < col_w(calc.cur_col) && x + k <= 80; k++)
+        if (uint8_t* cell = cell_at(x + k, y)) cell[1] = uint8_t(attr);
+    show_cursor();
+    if (on) draw_contents_line();
+}
+
+void draw_contents_line() {
+    char text[81];
+    build_contents_line(text);
+    write_row(2, text, colours.text);
+}

@@ -1,0 +1,129 @@
+// Moving through the sheet: the keys, the mouse poll and click-to-cell.
+#include "calc.h"
+#include "keys.h"
+#include "mouse.h"
+#include "video.h"
+
+namespace {
+
+// Menu-bar zones on row 1: first and last column (from 0) and the key.
+struct ZONE {
+    int from, to, key;
+};
+const ZONE menu_zones[] = {
+    {0, 8, K_ESC},    {10, 16, K_UP},   {18, 24, K_DOWN}, {26, 32, K_PGUP},
+    {34, 40, K_PGDN}, {42, 48, K_LEFT}, {50, 56, K_RIGHT},
+};
+
+// Scrolls the grid area one line; the new line comes blank in the text colour.
+void scroll_grid(int direction) {
+    video.attribute = uint8_t(colours.text);
+    scr_win(direction, 1, 1, 4, 80, calc.rows - 1);
+}
+
+} // namespace
+
+void act_on_key(int key) {
+    int page = calc.rows - 5;
+    switch (key) {
+    case K_UP:
+        if (calc.cur_line > 0) {
+            calc.cur_line--;
+        } else if (calc.top_row > 0) {
+            calc.top_row--;
+            scroll_grid(7);
+            draw_grid_line(0);
+        }
+        break;
+    case K_DOWN:
+        if (calc.cur_line < page) {
+            calc.cur_line++;
+        } else if (calc.top_row + calc.rows - 4 <= calc.last_row) {
+            calc.top_row++;
+            scroll_grid(6);
+            draw_grid_line(page);
+        }
+        break;
+    case K_LEFT:
+        if (calc.cur_col > calc.first_col) {
+            calc.cur_col--;
+        } else if (calc.first_col > 0) {
+            calc.first_col--;
+            calc.cur_col = calc.first_col;
+            redraw_grid();
+        }
+        break;
+    case K_RIGHT:
+        if (calc.cur_col < calc.right_col) {
+            calc.cur_col++;
+        } else if (calc.first_col < calc.last_col) {
+            calc.first_col++;
+            redraw_grid();
+        }
+        break;
+    case K_PGUP:
+        if (calc.top_row > 0) {
+            calc.top_row = calc.top_row > page ? calc.top_row - page : 0;
+            redraw_grid();
+        } else {
+            calc.cur_line = 0;
+        }
+        break;
+    case K_PGDN:
+        if (calc.top_row + 2 * page <= calc.last_row) {
+            calc.top_row += page;
+            redraw_grid();
+        } else if (calc.top_row + page < calc.last_row) {
+            calc.top_row = calc.last_row - page;
+            calc.cur_line = 0;
+            redraw_grid();
+        } else {
+            calc.cur_line = page;
+        }
+        break;
+    default: break;
+    }
+}
+
+void click_to_cell(int col, int row) {
+    show_cursor_cell(false);
+    calc.cur_line = row - 3;
+    int c = calc.first_col, pos = 4 + col_w(c);
+    while (pos <= col && c < calc.right_col) pos += col_w(++c);
+    calc.cur_col = c;
+    show_cursor_cell(true);
+}
+
+int mouse_poll() {
+    chk_rpts(&calc.repeat);
+    while (!kb_hit()) {
+        int b, x, y;
+        get_status(&b, &x, &y);
+        int col = x / 8, row = y / 8;
+        if (b) {
+            if (row == 0) {
+                for (const ZONE& z : menu_zones)
+                    if (col >= z.from && col <= z.to) return z.key;
+            } else if (col > 3 && row > 2 && row < calc.rows - 1) {
+                click_to_cell(col, row);
+                chk_rpts(&calc.repeat);
+            }
+        }
+        calc.repeat = 0;
+    }
+    return 0;
+}
+
+void key_loop() {
+    for (;;) {
+        int key = mouse_installed ? mouse_poll() : 0;
+        unsigned char scan;
+        if (!key) key = bgetch(&scan);
+        hide_cursor();
+        show_cursor_cell(false);
+        act_on_key(key);
+        show_cursor_cell(true);
+        show_cursor();
+        if (key == K_ESC) return;
+    }
+}

@@ -1,0 +1,211 @@
+// The worksheet reader: a 40000-byte window over the file, the header scan
+// that finds the sheet's size, widths and first cell, and the cell index.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include "calc.h"
+#include "files.h"
+
+CALC calc;
+
+Variant variant_of(char* name) {
+    char* dot = strchr(name, '.');
+    if (!dot) return V_LOTUS;
+    for (char* p = dot; *p; p++) *p = char(toupper(uint8_t(*p)));
+    if (strcmp(dot, ".WR1") == 0) return V_WR1;
+    if (strcmp(dot, ".WQ1") == 0) return V_WQ1;
+    return V_LOTUS;
+}
+
+void calc_reset() {
+    free(calc.window);
+    free(calc.row_table);
+    free(calc.nodes);
+    calc = CALC{};
+    memset(calc.col_width, 9, sizeof calc.col_width);
+}
+
+bool calc_open_fd(int fd) {
+    calc.fd = fd;
+    calc.file_len = file_length(fd);
+    calc.window = static_cast<uint8_t*>(malloc(WINDOW_SIZE));
+    return calc.window != nullptr;
+}
+
+int body_u8(const uint8_t* body, int len, int i) {
+    return i >= 0 && i < len ? body[i] : 0;
+}
+
+int body_u16(const uint8_t* body, int len, int i) {
+    return body_u8(body, len, i) | body_u8(body, len, i + 1) << 8;
+}
+
+static int window_u16(int p) {
+    return p >= 0 && p + 1 < WINDOW_SIZE ? calc.window[p] | calc.window[p + 1] << 8 : 0;
+}
+
+void read_window(int dest, int count) {
+    // Past the end of the file the window holds zeros, never old bytes.
+    int64_t pos = calc.first_cell + calc.window_base + dest;
+    int got = 0;
+    while (got < count) {
+        ssize_t n = pread(calc.fd, calc.window + dest + got, size_t(count - got), pos + got);
+        if (n <= 0) break;
+        got += int(n);
+    }
+    memset(calc.window + dest + got, 0, size_t(count - got));
+}
+
+void slide_window(bool forward) {
+    if (forward) {
+        memcpy(calc.window, calc.window + HALF_WINDOW, HALF_WINDOW);
+        calc.window_base += HALF_WINDOW;
+        read_window(HALF_WINDOW, HALF_WINDOW);
+    } else if (calc.window_base < HALF_WINDOW) {
+        calc.window_base = 0;
+        read_window(0, WINDOW_SIZE);
+    } else {
+        memcpy(calc.window + HALF_WINDOW, calc.window, HALF_WINDOW);
+        calc.window_base -= HALF_WINDOW;
+        read_window(0, HALF_WINDOW);
+    }
+}
+
+// A record at window position p lies wholly inside the window.
+static bool fits(int64_t p, int len) { return p >= 0 && p + 4 + len <= WINDOW_SIZE; }
+
+// Brings the record at window position p (its header already inside the
+// window) whole into the window, sliding forward once when it crosses the
+// end.  False for a record that no slide can bring in: the walk ends there.
+static bool bring_in(int& p) {
+    if (!fits(p, window_u16(p + 2)) && p >= HALF_WINDOW) {
+        slide_window(true);
+        p -= HALF_WINDOW;
+    }
+    return fits(p, window_u16(p + 2));
+}
+
+RECORD fetch_record(int64_t offset, FetchMode mode) {
+    RECORD r{-1, nullptr, 0};
+    if (!calc.window || offset < calc.first_cell || offset + 4 > calc.file_len) return r;
+    int64_t p = offset - calc.first_cell - calc.window_base;
+    while (p < 0) {
+        slide_window(false);
+        p = offset - calc.first_cell - calc.window_base;
+    }
+    auto fit = [&] {
+        return mode == FETCH_GRID ? fits(p, window_u16(int(p) + 2)) : p <= WINDOW_SIZE - 300;
+    };
+    while (!fit()) {
+        if (p < HALF_WINDOW) return r; // longer than any slide can bring in
+        slide_window(true);
+        p -= HALF_WINDOW;
+    }
+    r.opcode = window_u16(int(p));
+    r.body = calc.window + p + 4;
+    r.len = std::min<int>(window_u16(int(p) + 2), WINDOW_SIZE - int(p) - 4);
+    return r;
+}
+
+static bool alloc_row_table(int last_row) {
+    free(calc.row_table);
+    calc.row_table = static_cast<ROW_ENTRY*>(malloc(sizeof(ROW_ENTRY) * size_t(last_row + 2)));
+    if (!calc.row_table) return false;
+    for (int r = 0; r <= last_row + 1; r++) calc.row_table[r] = ROW_ENTRY{-1, 0};
+    return true;
+}
+
+HeaderResult scan_header() {
+    int p = 0;
+    for (;;) {
+        if (p + 4 > WINDOW_SIZE) {
+            slide_window(true);
+            p -= HALF_WINDOW;
+        }
+        if (calc.window_base + p + 4 > calc.file_len) return HEADER_NO_CELL;
+        int op = window_u16(p);
+        if (op == OP_EOF) return HEADER_NO_CELL;
+        if (op >= OP_INTEGER && op <= OP_FORMULA) {
+            calc.first_cell = calc.window_base + p;
+            return calc.row_table ? HEADER_OK : HEADER_NO_DIMENSIONS;
+        }
+        if (op == OP_PASSWORD) return HEADER_PASSWORD;
+        if (!bring_in(p)) return HEADER_NO_CELL;
+        int len = window_u16(p + 2);
+        const uint8_t* body = calc.window + p + 4;
+        switch (op) {
+        case OP_DIMENSIONS:
+            calc.last_col = std::min(body_u16(body, len, 4), NUM_COLS - 1);
+            calc.last_row = body_u16(body, len, 6);
+            if (calc.last_row == 0) calc.last_row = DEFAULT_ROWS;
+            if (!alloc_row_table(calc.last_row)) return HEADER_NO_MEMORY;
+            break;
+        case OP_WINDOW:
+            memset(calc.col_width, body_u8(body, len, 6), sizeof calc.col_width);
+            break;
+        case OP_COLWIDTH:
+            if (calc.variant != V_WR1) {
+                int c = body_u16(body, len, 0);
+                if (c < NUM_COLS) calc.col_width[c] = uint8_t(body_u8(body, len, 2));
+            }
+            break;
+        }
+        p += 4 + len;
+    }
+}
+
+void add_cell(int row, int col, int64_t n) {
+    int64_t offset = calc.window_base + calc.first_cell + n;
+    if (col == 0) {
+        calc.row_table[row].head = offset;
+        return;
+    }
+    if (calc.node_count == calc.node_cap) {
+        size_t cap = calc.node_cap ? calc.node_cap * 2 : 4096;
+        void* grown = realloc(calc.nodes, cap * sizeof(CELL_NODE));
+        if (!grown) return; // no memory: this cell shows empty
+        calc.nodes = static_cast<CELL_NODE*>(grown);
+        calc.node_cap = cap;
+    }
+    calc.nodes[calc.node_count++] = CELL_NODE{uint16_t(col), uint16_t(row), offset};
+}
+
+// Orders the nodes by row, then column, keeping file order within a column,
+// and points every row at its first node.
+static void link_rows() {
+    std::stable_sort(calc.nodes, calc.nodes + calc.node_count,
+                     [](const CELL_NODE& a, const CELL_NODE& b) {
+                         return a.row != b.row ? a.row < b.row : a.col < b.col;
+                     });
+    size_t k = 0;
+    for (int r = 0; r <= calc.last_row + 1; r++) {
+        while (k < calc.node_count && calc.nodes[k].row < r) k++;
+        calc.row_table[r].first = k;
+    }
+}
+
+void index_cells() {
+    int n = 0;
+    for (;;) {
+        if (n + 4 > WINDOW_SIZE) {
+            slide_window(true);
+            n -= HALF_WINDOW;
+        }
+        if (calc.window_base + calc.first_cell + n + 4 > calc.file_len) break;
+        int op = window_u16(n);
+        if (op == OP_EOF) break;
+        if (!bring_in(n)) break;
+        int len = window_u16(n + 2);
+        if (op >= OP_BLANK && op <= OP_FORMULA) {
+            const uint8_t* body = calc.window + n + 4;
+            int col = body_u16(body, len, 1), row = body_u16(body, len, 3);
+            if (col < NUM_COLS && row <= calc.last_row) add_cell(row, col, n);
+        }
+        n += 4 + len;
+    }
+    link_rows();
+}
+
+int col_w(int c) { return c >= 0 && c < NUM_COLS ? calc.col_width[c] : 0; }
