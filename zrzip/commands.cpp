@@ -1,0 +1,149 @@
+// The command table of the list, marking, the mark menu, the view switch
+// and the main loop.
+#include <algorithm>
+#include "keys.h"
+#include "mouse.h"
+#include "zrzip.h"
+
+namespace {
+
+void first_member() {
+    if (zz.cur_entry == 0) return;
+    zz.top_entry = zz.cur_entry = 0;
+    draw_list();
+    update_thumb();
+}
+
+void last_member() {
+    if (zz.cur_entry == zz.last_entry) return;
+    zz.cur_entry = zz.last_entry;
+    zz.top_entry = std::max(zz.last_entry - zz.visible, 0);
+    draw_list();
+    update_thumb();
+}
+
+void previous_member() {
+    if (zz.cur_entry > 0) move_to(zz.cur_entry - 1);
+}
+
+void next_member() {
+    if (zz.cur_entry < zz.last_entry) move_to(zz.cur_entry + 1);
+}
+
+void previous_page() {
+    if (zz.top_entry <= 0) return;
+    int top = std::max(zz.top_entry - zz.visible, 0);
+    zz.cur_entry -= zz.top_entry - top;
+    zz.top_entry = top;
+    draw_list();
+    update_thumb();
+}
+
+void next_page() {
+    if (zz.top_entry + zz.visible >= zz.last_entry) return;
+    int top = zz.top_entry + 2 * zz.visible > zz.last_entry ? zz.last_entry - zz.visible
+                                                            : zz.top_entry + zz.visible;
+    zz.cur_entry += top - zz.top_entry;
+    zz.top_entry = top;
+    draw_list();
+    update_thumb();
+}
+
+void set_mark(uint8_t mark, bool advance) {
+    zz.entry_table[size_t(zz.cur_entry)].mark = mark;
+    if (advance && zz.cur_entry < zz.last_entry) move_to(zz.cur_entry + 1);
+    else rewrite_marks();
+}
+
+void mark_advance() { set_mark(MARKED, true); }
+void unmark_advance() { set_mark(UNMARKED, true); }
+
+void toggle(bool advance) {
+    set_mark(zz.entry_table[size_t(zz.cur_entry)].mark == MARKED ? UNMARKED : MARKED, advance);
+}
+void toggle_advance() { toggle(true); }
+void toggle_here() { toggle(false); }
+
+void mark_every(uint8_t mark) {
+    for (zip_entry& e : zz.entry_table) e.mark = mark;
+    rewrite_marks();
+}
+void mark_all() { mark_every(MARKED); }
+void unmark_all() { mark_every(UNMARKED); }
+
+void set_view(int crc) {
+    if (zz.crc_view == crc) return;
+    zz.crc_view = crc;
+    redraw_all();
+}
+void crc_view() { set_view(1); }
+void path_view() { set_view(0); }
+void flip_view() { set_view(!zz.crc_view); }
+
+struct Command {
+    int code;
+    void (*run)();
+};
+
+const Command command_table[] = {
+    {K_ENTER, view_member},       {' ', toggle_advance},     {'+', mark_advance},
+    {'-', unmark_advance},        {135, toggle_here},        {146, run_member},
+    {152, print_list},            {159, delete_members},     {162, path_view},
+    {164, mark_menu},             {172, extract_menu},       {173, crc_view},
+    {K_F2, delete_members},       {K_F6, mark_menu},         {K_F7, run_member},
+    {K_F8, print_list},           {K_F9, flip_view},         {K_F10, extract_menu},
+    {K_HOME, first_member},       {K_UP, previous_member},   {K_PGUP, previous_page},
+    {K_LEFT, unmark_advance},     {K_RIGHT, mark_advance},   {K_END, last_member},
+    {K_DOWN, next_member},        {K_PGDN, next_page},       {K_CTRL_LEFT, unmark_all},
+    {K_CTRL_RIGHT, mark_all},
+};
+
+} // namespace
+
+void run_command(int code) {
+    for (const Command& c : command_table)
+        if (c.code == code) {
+            c.run();
+            return;
+        }
+}
+
+void mark_menu() {
+    static const char* const items[4] = {
+        " Mark       +, \xC4\xC4\x10  ",
+        " Unmark     -, \x11\xC4\xC4  ",
+        " mark All   Ctrl\xC4\xC4\x10 ",
+        " unmark aLl Ctrl\x11\xC4\xC4 ",
+    };
+    static const char hot[] = {'M', 'U', 'A', 'L', char(K_RIGHT), char(K_LEFT),
+                               char(K_CTRL_RIGHT), char(K_CTRL_LEFT), '+', '-', 0};
+    switch (uint8_t(popup_menu(23, 2, 46, 7, hot, 4, MODE_MARK_MENU, items))) {
+    case 'M': case '+': case K_RIGHT: mark_advance(); break;
+    case 'U': case '-': case K_LEFT: unmark_advance(); break;
+    case 'A': case K_CTRL_RIGHT: mark_all(); break;
+    case 'L': case K_CTRL_LEFT: unmark_all(); break;
+    }
+}
+
+void main_loop() {
+    ZRZIP& z = zz;
+    z.mouse_present = got_mouse() != 0;
+    if (z.cur_entry != 0 && z.cur_entry + z.visible > z.last_entry)
+        z.top_entry = std::max(z.last_entry - z.visible, 0);
+    else
+        z.top_entry = z.cur_entry;
+    for (;;) {
+        int code = z.mouse_present ? poll_mouse(MODE_LIST) : 0;
+        if (z.cur_entry == -1) {
+            hide_cursor();
+            break;
+        }
+        if (!code) {
+            unsigned char scan;
+            code = bgetch(&scan);
+        }
+        if (code < 256 && search_start_char(code)) file_search(code);
+        run_command(code);
+        if (code == K_ESC) break;
+    }
+}

@@ -1,0 +1,1 @@
+// Screen tests: the program under the headless console.

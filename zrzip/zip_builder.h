@@ -1,0 +1,92 @@
+// Archives written byte by byte for the tests: a central directory and an
+// end record, with only what the list reads (no member data).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ziptest {
+
+struct Member {
+    std::string name = "A.TXT";
+    uint16_t method = 8;
+    uint16_t date = (20 << 9) | (1 << 5) | 1; // 1 January 2000
+    uint16_t time = 5 << 5;                   // 00:05
+    uint32_t crc = 0x1234abcd;
+    uint32_t size = 100;
+    uint32_t attrib = 0x20;
+    uint16_t extra = 0;                       // bytes of extra field
+    uint16_t comment = 0;                     // bytes of comment
+};
+
+inline void put16(std::string& s, unsigned v) {
+    s += char(v & 0xFF);
+    s += char((v >> 8) & 0xFF);
+}
+inline void put32(std::string& s, uint32_t v) {
+    put16(s, v & 0xFFFF);
+    put16(s, v >> 16);
+}
+
+inline std::string central_entry(const Member& m) {
+    std::string s = "PK\1\2";
+    put16(s, 20);              // made by
+    put16(s, 20);              // needed
+    put16(s, 0);               // flags
+    put16(s, m.method);
+    put16(s, m.time);
+    put16(s, m.date);
+    put32(s, m.crc);
+    put32(s, m.size);          // compressed
+    put32(s, m.size);
+    put16(s, uint16_t(m.name.size()));
+    put16(s, m.extra);
+    put16(s, m.comment);
+    put16(s, 0);               // disk
+    put16(s, 0);               // internal attributes
+    put32(s, m.attrib);
+    put32(s, 0);               // local header offset
+    s += m.name;
+    s += std::string(m.extra, 'x');
+    s += std::string(m.comment, 'c');
+    return s;
+}
+
+struct End {
+    uint16_t disk = 0, cd_disk = 0;
+    int count = -1;            // -1: the number of members
+    int64_t cd_size = -1;      // -1: the directory's real size
+    int64_t cd_offset = -1;    // -1: where the directory really is
+    std::string comment;
+};
+
+inline std::string end_record(uint16_t count, uint32_t size, uint32_t offset, const End& e) {
+    std::string s = "PK\5\6";
+    put16(s, e.disk);
+    put16(s, e.cd_disk);
+    put16(s, count);
+    put16(s, count);
+    put32(s, size);
+    put32(s, offset);
+    put16(s, uint16_t(e.comment.size()));
+    return s + e.comment;
+}
+
+// prefix (member data, say), the directory, the end record.
+inline std::string archive(const std::vector<Member>& members, const End& e = {},
+                           const std::string& prefix = "") {
+    std::string cd;
+    for (const Member& m : members) cd += central_entry(m);
+    uint16_t count = uint16_t(e.count < 0 ? members.size() : size_t(e.count));
+    uint32_t size = uint32_t(e.cd_size < 0 ? cd.size() : size_t(e.cd_size));
+    uint32_t offset = uint32_t(e.cd_offset < 0 ? prefix.size() : size_t(e.cd_offset));
+    return prefix + cd + end_record(count, size, offset, e);
+}
+
+inline std::vector<Member> numbered(int n) {
+    std::vector<Member> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; i++) v[size_t(i)].name = "F" + std::to_string(i) + ".TXT";
+    return v;
+}
+
+} // namespace ziptest

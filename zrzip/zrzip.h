@@ -1,0 +1,125 @@
+// zrzip: the member list of one ZIP archive, and the work handed to the
+// archivers.  All program state lives in one ZRZIP record, `zz`.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One member as the list knows it: 101 bytes, fields in this order.
+#pragma pack(push, 1)
+struct zip_entry {
+    char name[13];    // base name, at most 12 characters
+    uint16_t attrib;  // low 16 bits of the external attributes
+    uint16_t method;
+    uint16_t date;    // MS-DOS packed date
+    uint16_t time;    // MS-DOS packed time
+    uint32_t size;    // uncompressed
+    uint32_t crc;
+    char path[71];    // directory without the final '/', or " "
+    uint8_t mark;     // MARKED or UNMARKED, shown in the first column
+};
+#pragma pack(pop)
+static_assert(sizeof(zip_entry) == 101, "zip_entry is a 101-byte record");
+
+enum : uint8_t { MARKED = 0x10, UNMARKED = 0xFF };
+
+// Limits of the member table and the directory buffer.
+constexpr uint32_t TABLE_LIMIT = 65535;
+constexpr int TAIL_SIZE = 400;
+
+// Rectangles saved under boxes: two bytes a cell, room for a whole screen.
+constexpr int SAVE_SIZE = 2 * 80 * 256;
+using SAVE_AREA = uint8_t[SAVE_SIZE];
+
+struct ZRZIP {
+    // Command line.
+    std::vector<std::string> words; // all words, word 0 the program
+    std::string archive;            // word 1, exactly as passed
+    std::string work_dir;           // word 7 when it starts above a blank
+    std::string home_dir;           // directory of zrzip's own file
+
+    // Member table.
+    std::vector<zip_entry> entry_table;
+    int last_entry = -1;            // member count - 1
+    std::vector<uint8_t> cdir;      // the central directory as read
+    uint8_t tail[TAIL_SIZE] = {};   // the end of the file
+    uint32_t cdir_size = 0, cdir_offset = 0;
+
+    // Screen and list.
+    int rows = 25;
+    int visible = 22;               // rows - 3
+    int top_entry = 0, cur_entry = 0;
+    int thumb_row = 3;
+    int crc_view = 0;
+    int heading_color = 112, text_color = 31, hot_color = 113, select_color = 79;
+    int alert_attr = 79;
+    int saved_attr = 7;
+    bool mouse_present = false;
+
+    // Dialogs.
+    int insert_mode = 0;            // line editor: 0 overwrite, 1 insert
+    int repeat_flag = 0;            // held-button repeat of the mouse poll
+    char search_text[13] = {};
+    int match_index = 0;
+
+    SAVE_AREA screen_save = {};     // the whole screen; extraction and deletion boxes
+    SAVE_AREA args_save = {};       // the arguments box over the extraction box
+    SAVE_AREA menu_save = {};       // pop-up menus
+    SAVE_AREA search_save = {};
+    SAVE_AREA print_save = {};
+};
+
+extern ZRZIP zz;
+
+// Mouse poll modes: which clicks mean what in each dialog.
+enum {
+    MODE_NONE = 0,
+    MODE_EXTRACT_MENU = 10,
+    MODE_MARK_MENU = 16,
+    MODE_DELETE = 102,
+    MODE_LIST = 104,
+    MODE_EXTRACT = 105,
+    MODE_SEARCH = 126,
+};
+
+// Directory reader.
+extern const char* const zip_messages[9];
+const char* method_name(unsigned method);
+int read_zip();
+char* format_entry(int index, char* line); // line: at least 81 characters
+
+// Boxes, menus, mouse poll, line editor.
+void draw_box(int x1, int y1, int x2, int y2, bool shadow);
+void open_box(uint8_t* save, int x1, int y1, int x2, int y2, bool shadow);
+void close_box(const uint8_t* save, int x1, int y1, int x2, int y2); // covered rectangle
+void message_box(int code, bool fatal);
+int popup_menu(int x1, int y1, int x2, int y2, const char* hot, int count, int mode,
+               const char* const* items);
+int poll_mouse(int mode);
+int edit_line(char* text, int length, int mode, const char* enders);
+
+// List screen.
+void zrzip_start(int argc, char** argv);
+void redraw_all();
+void draw_list();
+void show_entry(int index, int attr);
+void move_to(int index);
+void jump_to(int index);
+void update_thumb();
+void scroll_bar_click(int row);
+void drag_thumb();
+void rewrite_marks();
+void run_command(int code);
+void mark_menu();
+void print_list();
+void main_loop();
+
+// Incremental search.
+bool search_start_char(int c);
+void file_search(int first);
+
+// Work on members through the archivers.
+void view_member();
+void run_member();
+void extract_menu();
+void delete_members();
