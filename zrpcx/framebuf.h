@@ -1,0 +1,15 @@
+// The graphics screen: RGB pixels, black where nothing was drawn.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FRAMEBUF {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb; // width x height x 3
+};
+
+// A cleared (black) screen of the size.
+void fb_reset(FRAMEBUF& fb, int width, int height);
+// Binary PPM (P6) of the screen.
+std::string fb_ppm(const FRAMEBUF& fb);

@@ -1,0 +1,16 @@
+#include <cstdio>
+#include <cstdlib>
+#include "viewer.h"
+#include "zrpcx.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: zrpcx FILE[.PCX]\n");
+        return 0;
+    }
+    zr_init(Program::zrpcx, argc, argv);
+    viewer_args();
+    int status = show_picture(pcx, argv[1]);
+    free(pcx.buffer);
+    zr_exit(status);
+}

@@ -1,0 +1,142 @@
+#include "pcx_kit.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "graphics.h"
+#include "pcx_decode.h"
+#include "video.h"
+
+PCXKIT kit;
+
+namespace {
+
+int open_file(const char* name) {
+    int fd;
+    do fd = open(name, O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool read_at(int fd, void* out, size_t n, off_t at) {
+    size_t done = 0;
+    while (done < n) {
+        ssize_t k = pread(fd, static_cast<uint8_t*>(out) + done, n - done, at + off_t(done));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        done += size_t(k);
+    }
+    return true;
+}
+
+// Header of an open file; PCX_OK, or why it is not a PCX picture.
+int file_header(int fd, PCXHEADER* h) {
+    uint8_t raw[PCX_HEADER_SIZE];
+    if (!read_at(fd, raw, sizeof raw, 0) || raw[0] != PCX_MARKER) return PCX_ERR_NOT_PCX;
+    pcx_parse_header(raw, h);
+    return PCX_OK;
+}
+
+bool known(int type) { return type >= 0 && type < DISPLAY_TYPES; }
+
+} // namespace
+
+void pcx_set_buffer(uint8_t* buffer, size_t size) {
+    kit.work = buffer;
+    kit.work_size = buffer ? size : 0;
+}
+
+int pcx_select_display(int type) {
+    if (!known(type)) return PCX_ERR_TYPE;
+    kit.display_type = type;
+    return PCX_OK;
+}
+
+int pcx_set_display(int on) {
+    if (!on) {
+        if (kit.video_mode != TEXT_MODE) gfx_close();
+        kit.video_mode = TEXT_MODE;
+        kit.screen = FRAMEBUF{};
+        video.graphicsmode = 0;
+        return PCX_OK;
+    }
+    if (!known(kit.display_type)) return PCX_ERR_TYPE;
+    const DISPLAYTYPE& t = display_types[kit.display_type];
+    if (t.mode < 0) return PCX_ERR_DISPLAY;
+    if (kit.video_mode != TEXT_MODE) gfx_close();
+    kit.video_mode = TEXT_MODE;
+    if (!gfx_open(t.width, t.height)) return PCX_ERR_DISPLAY;
+    // A mode switch clears the screen and loads the adapter's own colours.
+    kit.video_mode = t.mode;
+    video.graphicsmode = 1;
+    fb_reset(kit.screen, t.width, t.height);
+    pcx_default_palette(&kit.palette);
+    gfx_show(kit.screen);
+    return PCX_OK;
+}
+
+int pcx_read_header(const char* name, PCXHEADER* h) {
+    memset(h, 0, sizeof *h);
+    int fd = open_file(name);
+    if (fd < 0) return PCX_ERR_OPEN;
+    int r = file_header(fd, h);
+    if (r != PCX_OK) memset(h, 0, sizeof *h);
+    close(fd);
+    return r;
+}
+
+int pcx_file_palette(int type, const char* name, PCXPALETTE* p) {
+    if (!known(type)) return PCX_ERR_TYPE;
+    int fd = open_file(name);
+    if (fd < 0) return PCX_ERR_OPEN;
+    PCXHEADER h;
+    PCXLAYOUT l;
+    int r = file_header(fd, &h);
+    if (r == PCX_OK && !pcx_layout(h, &l)) r = PCX_ERR_FORMAT;
+    if (r == PCX_OK && l.kind == PCX_INDEXED) {
+        if (pcx_colours(l) <= 16) {
+            if (!pcx_header_palette(h, p)) pcx_default_palette(p);
+        } else {
+            struct stat st;
+            uint8_t tail[PCX_VGA_PALETTE];
+            if (fstat(fd, &st) != 0 || st.st_size < PCX_HEADER_SIZE + PCX_VGA_PALETTE ||
+                !read_at(fd, tail, sizeof tail, st.st_size - PCX_VGA_PALETTE) || !pcx_vga_palette(tail, p))
+                r = PCX_ERR_PALETTE;
+        }
+    }
+    close(fd);
+    return r;
+}
+
+int pcx_set_palette(const PCXPALETTE* p) {
+    if (!p) return PCX_ERR_PALETTE;
+    if (!known(kit.display_type)) return PCX_ERR_TYPE;
+    // Pixels take their colours as they are drawn: set it before the picture.
+    if (p != &kit.palette) kit.palette = *p;
+    return PCX_OK;
+}
+
+int pcx_display_file(const char* name, int page, int x, int y) {
+    (void)page; // one page in every mode
+    if (!known(kit.display_type) || kit.video_mode != display_types[kit.display_type].mode ||
+        kit.video_mode == TEXT_MODE)
+        return PCX_ERR_MODE;
+    if (!kit.work || kit.work_size == 0) return PCX_ERR_BUFFER;
+    int fd = open_file(name);
+    if (fd < 0) return PCX_ERR_OPEN;
+    PCXHEADER h;
+    PCXLAYOUT l;
+    int r = file_header(fd, &h);
+    if (r == PCX_OK && !pcx_layout(h, &l)) r = PCX_ERR_FORMAT;
+    if (r == PCX_OK) {
+        PCX_SOURCE s;
+        pcx_source_file(s, fd, kit.work, kit.work_size);
+        uint8_t skip[PCX_HEADER_SIZE];
+        pcx_read(s, skip, sizeof skip);
+        pcx_draw(s, h, l, kit.screen, kit.palette, x, y, kit.line);
+        gfx_show(kit.screen);
+    }
+    close(fd);
+    return r;
+}

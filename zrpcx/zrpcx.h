@@ -1,0 +1,43 @@
+// The picture viewer: one PCX file full screen in the graphics mode that
+// suits the display adapter, until Enter or Esc.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "pcx_format.h"
+
+enum Adapter {
+    ADAPTER_NONE, ADAPTER_CGA, ADAPTER_MCGA, ADAPTER_EGA, ADAPTER_EGA64, ADAPTER_EGAMONO,
+    ADAPTER_8514, ADAPTER_HERCULES, ADAPTER_ATT400, ADAPTER_VGA,
+};
+
+enum { WORK_BUFFER = 20000 };
+
+struct ZRPCX {
+    int adapter = ADAPTER_VGA;
+    int display_type = -1;   // -1: none suits the adapter
+    uint8_t* buffer = nullptr;
+    std::string name;        // as completed: shown in the messages
+    std::string path;        // the file that name stands for
+    PCXHEADER header{};
+    PCXPALETTE palette{};
+};
+
+extern ZRPCX pcx;
+
+// The adapter ZR_ADAPTER names (VGA when unset or not one of the names).
+int detect_adapter();
+// Display type for an adapter, -1 for none.
+int adapter_display_type(int adapter);
+// Adapter class of a display type, for the monitor message.
+const char* display_class(int type);
+// ".PCX" added when the name has no '.', then all of it in upper case.
+std::string complete_name(const std::string& typed);
+// The existing file a completed name stands for, directories included,
+// matched without regard to case.
+std::string open_name(const std::string& completed);
+// Whether step 6 reads the file's palette: every picture but one plane of 1 bit.
+bool wants_file_palette(const PCXHEADER& h);
+
+void monitor_message(const ZRPCX& s);
+// Steps 1 to 9; returns the exit status.
+int show_picture(ZRPCX& s, const char* typed);
