@@ -1,0 +1,68 @@
+#!/bin/bash
+# zrdbf on a 1,000,000-record table under the headless console (End, then
+# PgUp twenty times) beside shapelib's dbfdump over the same table; peak RSS
+# against zrdbf on a five-record table.
+#   bench/zrdbf_bench.sh [BIN_DIR]      (default: build-zrdbf/bin)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$here/build-zrdbf/bin}
+zrdbf=$bin/zrdbf
+for tool in "$zrdbf" dbfcreate dbfdump /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+records=1000000
+
+# NAME C20, CITY C15, AMOUNT N10.2, QTY N6, BORN D8: 60-byte records.
+dbfcreate "$work/BIG.DBF" -s NAME 20 -s CITY 15 -n AMOUNT 10 2 -n QTY 6 0 -s BORN 8
+hlen=$((32 * 5 + 33))
+head -c $hlen "$work/BIG.DBF" > "$work/head"
+printf 'D' | dd of="$work/head" bs=1 seek=$((32 + 4 * 32 + 11)) conv=notrunc status=none
+awk -v n=$records 'BEGIN {
+    for (i = 0; i < n; i++)
+        printf " %-20s%-15s%10.2f%6d%04d%02d%02d", "NAME" i, "CITY" (i % 97), i / 100,
+               i % 1000, 1900 + i % 120, 1 + i % 12, 1 + i % 28
+    printf "\032"
+}' > "$work/body"
+cat "$work/head" "$work/body" > "$work/BIG.DBF"
+rm "$work/head" "$work/body"
+# The record count, little-endian.
+printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((records & 255)) $((records >> 8 & 255)) \
+    $((records >> 16 & 255)) $((records >> 24 & 255)))" |
+    dd of="$work/BIG.DBF" bs=1 seek=4 conv=notrunc status=none
+dbfcreate "$work/SMALL.DBF" -s NAME 20 -s CITY 15 -n AMOUNT 10 2 -n QTY 6 0 -s BORN 8
+for i in 1 2 3 4 5; do dbfadd "$work/SMALL.DBF" "NAME$i" "CITY$i" $i $i 19910315; done
+
+{
+    echo "key End"
+    for i in $(seq 20); do echo "key PgUp"; done
+    echo "dump"
+    echo "key Esc"
+} > "$work/script"
+
+run_zrdbf() { # TABLE -> "seconds peak_kB"
+    rm -f "$work/dump"
+    ZR_CONSOLE=headless ZR_INPUT="$work/script" ZR_DUMP="$work/dump" \
+        /usr/bin/time -f "%e %M" -o "$work/time" "$zrdbf" "$1" > /dev/null
+    cat "$work/time"
+}
+
+read -r big_s big_kb < <(run_zrdbf "$work/BIG.DBF")
+# End puts record 999,980 on top; twenty pages of 21 lines back: 999,560.
+top=$(awk '/^=== zrdbf: dump/ { getline; for (i = 0; i < 3; i++) getline; print substr($0, 1, 8); exit }' "$work/dump")
+read -r small_s small_kb < <(run_zrdbf "$work/SMALL.DBF")
+/usr/bin/time -f "%e %M" -o "$work/time" dbfdump "$work/BIG.DBF" > /dev/null
+read -r dump_s dump_kb < "$work/time"
+
+size=$(stat -c %s "$work/BIG.DBF")
+echo "table: $records records of 60 bytes, $((size / 1048576)) MiB"
+printf '%-44s %8s %10s\n' "run" "seconds" "peak kB"
+printf '%-44s %8s %10s\n' "zrdbf BIG: End, PgUp x20 (headless)" "$big_s" "$big_kb"
+printf '%-44s %8s %10s\n' "zrdbf SMALL (5 records): the program's base" "$small_s" "$small_kb"
+printf '%-44s %8s %10s\n' "dbfdump BIG > /dev/null" "$dump_s" "$dump_kb"
+echo "top line after the keys: '${top}' (want '  999560')"
+extra=$((big_kb - small_kb))
+echo "zrdbf peak over its base: ${extra} kB (record buffer: 64 kB)"
+[ "$top" = "  999560" ] || { echo "FAIL: wrong top record" >&2; exit 1; }
+[ $extra -le 128 ] || { echo "FAIL: peak RSS grew by ${extra} kB" >&2; exit 1; }
