@@ -1,0 +1,67 @@
+// Hex mode: 16 bytes a row on rows 4 .. R-1, and the switch between modes.
+#include "zrview.h"
+
+#include <conio.h>
+#include <mouse.h>
+#include <video.h>
+
+void hex_screen()
+{
+    const int R = zv.rows;
+    hide_cursor();
+    if (at_eof()) { // the screen keeps what it had
+        show_cursor();
+        return;
+    }
+    con::window(1, 4, 80, R - 1);
+    con::clrscr();
+    for (int r = 1; r <= R - 4; r++) {
+        con::gotoxy(1, r);
+        con::cprintf("%08llX", (unsigned long long)(zv.file_offset + zv.char_no));
+        for (int j = 0; j < 16; j++) {
+            while (zv.char_no >= BUF_SIZE)
+                next_clump(1);
+            uint8_t b = zv.buffer[zv.char_no];
+            con::gotoxy(14 + 3 * j, r);
+            con::cprintf("%02X ", b);
+            put_st(65 + j, r + 3, reinterpret_cast<const char*>(&b), 1);
+            zv.char_no++;
+            if (at_eof()) { // stay on the last byte
+                zv.char_no--;
+                show_cursor();
+                return;
+            }
+        }
+    }
+    show_cursor();
+    con::window(1, 1, 80, R);
+}
+
+// Two screens and two rows back, never before the window's start.
+void hex_page_up()
+{
+    int n = (zv.rows - 3) * 32;
+    if (zv.char_no < n)
+        zv.char_no = 0;
+    else
+        zv.char_no -= n;
+    hex_screen();
+}
+
+// F1.  Hex mode starts at the page on screen, at a buffer offset that is a
+// multiple of 16; text mode starts at the top of the file.
+void switch_mode()
+{
+    zv.ascii = !zv.ascii;
+    con::window(1, 1, 80, zv.rows);
+    hide_cursor();
+    mouse_heading();
+    show_cursor();
+    if (zv.ascii) {
+        home();
+    } else {
+        seek_page();
+        zv.char_no &= ~15;
+        hex_screen();
+    }
+}

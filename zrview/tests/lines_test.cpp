@@ -1,0 +1,86 @@
+// The fast walk that End and row skipping use must end every line exactly
+// where building the line does.
+#include "zrview.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <headless.h>
+#include <cstring>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+std::string mixed_bytes(unsigned seed, size_t size)
+{
+    std::mt19937 rng(seed);
+    std::string s;
+    while (s.size() < size) {
+        switch (rng() % 12) {
+        case 0: s += '\n'; break;
+        case 1: s += "\r\n"; break;
+        case 2: s += '\t'; break;
+        case 3: s += '\r'; break;
+        case 4: s.append(rng() % 400, 'x'); break;             // long lines
+        case 5: if (rng() % 20 == 0) s.append(20000 + rng() % 30000, '\n'); break;
+        case 6: s += char(rng() % 256); break;
+        default: s.append(1 + rng() % 30, char('a' + rng() % 26)); break;
+        }
+    }
+    return s;
+}
+
+std::vector<std::pair<int64_t, int64_t>> line_ends(const std::string& path, int wrap_col, bool fast)
+{
+    int fd = open(path.c_str(), O_RDONLY);
+    view_open(fd, "t", 25, 112, 31);
+    zv.wrap_col = wrap_col;
+    zv.left_col = 16;
+    read_file(zv.buffer, BUF_SIZE);
+    std::vector<std::pair<int64_t, int64_t>> ends;
+    while (!at_eof()) {
+        if (fast) {
+            walk_line();
+        } else {
+            char cells[80];
+            build_line(cells);
+        }
+        ends.emplace_back(zv.file_offset, zv.char_no);
+    }
+    close(fd);
+    return ends;
+}
+
+TEST(Lines, WalkEndsWhereBuildEnds)
+{
+    std::string dir = zrtest::scratch_dir();
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        std::string path = dir + "/mixed" + std::to_string(seed);
+        zrtest::write_file(path, mixed_bytes(seed, 150000));
+        for (int wrap : {80, 150}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " wrap " + std::to_string(wrap));
+            auto slow = line_ends(path, wrap, false);
+            auto fast = line_ends(path, wrap, true);
+            ASSERT_EQ(slow.size(), fast.size());
+            EXPECT_TRUE(slow == fast);
+        }
+    }
+}
+
+TEST(Lines, TabStopsAndCells)
+{
+    std::string path = zrtest::scratch_dir() + "/tabs";
+    zrtest::write_file(path, std::string("a\tb\r\nabcd\te\r\n\t\tx\r\n\0\x01\xB0z", 22));
+    int fd = open(path.c_str(), O_RDONLY);
+    view_open(fd, "t", 25, 112, 31);
+    read_file(zv.buffer, BUF_SIZE);
+    const char* expect[] = {"a   b", "abcd    e", "        x", " \x01\xB0z"};
+    for (const char* e : expect) {
+        char cells[80];
+        build_line(cells);
+        EXPECT_EQ(std::string(cells, 80), (e + std::string(80 - strlen(e), ' ')));
+    }
+    close(fd);
+}
+
+} // namespace

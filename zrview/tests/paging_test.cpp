@@ -1,0 +1,186 @@
+// Pages and lines: PgDn, PgUp, Down, Up, End, Home, across window moves.
+#include "zrview_test.h"
+
+using namespace zt;
+
+namespace {
+
+std::string ups(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++)
+        s += "key Up\n";
+    return s;
+}
+
+std::string line_row(int n)
+{
+    return row("Line " + std::to_string(n));
+}
+
+TEST(Paging, PagesAndLines)
+{
+    struct Case {
+        const char* keys;
+        int top; // line number on row 2
+    } cases[] = {
+        {"key PgDn\n", 24},
+        {"key PgDn\nkey PgDn\nkey PgUp\n", 24},
+        {"key PgDn\nkey PgUp\nkey PgUp\n", 1},
+        {"key Down\n", 2},
+        {"key Down\nkey Down\nkey Up\n", 2},
+        {"key Up\n", 1},
+        {"key PgDn\nkey Up\n", 23},          // the last line of the page before
+        {"key PgDn\nkey PgDn\nkey Up\nkey Up\n", 45},
+        {"key Down\nkey PgDn\n", 25},       // PgDn keeps the lines scrolled
+        {"key Down\nkey PgUp\n", 1},        // page 0: back to its top
+        {"key PgDn\nkey Down\nkey Home\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        auto v = view(numbered(200), c.keys);
+        const auto& d = v.run.last();
+        for (int r = 2; r <= 24; r++)
+            EXPECT_EQ(d.row(r), line_row(c.top + r - 2)) << "row " << r;
+    }
+}
+
+TEST(Paging, TwentyThreeDownsMakeAPage)
+{
+    std::string keys;
+    for (int i = 0; i < 23; i++)
+        keys += "key Down\n";
+    auto v = view(numbered(200), keys + "dump\nkey Up\ndump\nkey PgDn\n");
+    const auto& ds = v.run.dumps;
+    EXPECT_EQ(ds[0].row(2), line_row(24));
+    EXPECT_EQ(ds[0].row(24), line_row(46));
+    EXPECT_EQ(ds[1].row(2), line_row(23));
+    EXPECT_EQ(ds[2].row(2), line_row(46));
+    EXPECT_EQ(ds[2].attr[23], attrs(31));
+}
+
+TEST(Paging, DownStopsAtTheEnd)
+{
+    std::string keys;
+    for (int i = 0; i < 12; i++)
+        keys += "key Down\n";
+    auto v = view(numbered(30, true), keys + "key PgDn\n");
+    const auto& d = v.run.last();
+    EXPECT_EQ(d.row(2), line_row(8));
+    EXPECT_EQ(d.row(24), line_row(30));
+}
+
+// Lines of 72 bytes: 40 pages cross the window's moves; paging back shows
+// the same pages in reverse order.
+TEST(Paging, AcrossWindowMovesAndBack)
+{
+    std::string bytes;
+    for (int i = 1; i <= 1200; i++) {
+        std::string l = "Line " + std::to_string(i) + " ";
+        l.resize(70, char('a' + i % 26));
+        bytes += l + "\r\n";
+    }
+    std::string keys;
+    for (int i = 0; i < 40; i++)
+        keys += "key PgDn\ndump\n";
+    for (int i = 0; i < 40; i++)
+        keys += "key PgUp\ndump\n";
+    auto v = view(bytes, keys);
+    const auto& ds = v.run.dumps;
+    ASSERT_GE(ds.size(), 80u);
+    for (int i = 0; i < 40; i++) {
+        int top = 23 * (i + 1) + 1;
+        EXPECT_EQ(ds[i].row(2).substr(0, 5 + std::to_string(top).size() + 1),
+                  "Line " + std::to_string(top) + " ") << "page " << i + 1;
+        if (i < 39) {
+            EXPECT_EQ(ds[i].text, ds[78 - i].text) << "page " << i + 1 << " on the way back";
+        }
+    }
+    EXPECT_EQ(ds[79].row(2).substr(0, 7), "Line 1 ");
+}
+
+// A page holding 40,000 LF bytes (they take no column) reaches back more
+// than one window move; paging and scrolling back still land on it.
+TEST(Paging, PageWithLongRunOfLineFeeds)
+{
+    std::string bytes = numbered(30) + "X" + std::string(40000, '\n') + "Y\r\n";
+    for (int i = 31; i <= 100; i++)
+        bytes += "Line " + std::to_string(i) + "\r\n";
+    std::vector<std::string> page1;
+    for (int i = 24; i <= 30; i++)
+        page1.push_back(line_row(i));
+    page1.push_back(row("XY"));
+    for (int i = 31; i <= 45; i++)
+        page1.push_back(line_row(i));
+
+    auto v = view(bytes, "key PgDn\ndump\nkey PgDn\ndump\nkey PgDn\nkey PgUp\nkey PgUp\ndump\n"
+                         "key PgDn\nkey Up\ndump\n" + ups(16) + "dump\nkey PgUp\ndump\n");
+    const auto& ds = v.run.dumps;
+    ASSERT_GE(ds.size(), 6u);
+    EXPECT_EQ(text_area(ds[0]), page1);
+    EXPECT_EQ(ds[1].row(2), line_row(46));
+    EXPECT_EQ(text_area(ds[2]), page1);
+    EXPECT_EQ(ds[3].row(2), line_row(45)); // Up from the top of the next page
+    EXPECT_EQ(ds[4].row(2), line_row(30));
+    EXPECT_EQ(ds[4].row(3), row("XY"));
+    EXPECT_EQ(ds[5].row(2), line_row(7)); // PgUp keeps the lines scrolled
+}
+
+TEST(Paging, EndShowsTheLastPageFromItsStart)
+{
+    auto v = view(numbered(50, true), "key End\ndump\nkey PgDn\ndump\nkey PgUp\ndump\n");
+    const auto& ds = v.run.dumps;
+    for (int r = 2; r <= 5; r++)
+        EXPECT_EQ(ds[0].row(r), line_row(45 + r));
+    for (int r = 6; r <= 24; r++)
+        EXPECT_EQ(ds[0].row(r), row(""));
+    EXPECT_EQ(ds[1].text, ds[0].text);  // PgDn at the end does nothing
+    EXPECT_EQ(ds[2].row(2), line_row(24));
+}
+
+TEST(Paging, OnePageFile)
+{
+    auto v = view(numbered(23, true), "dump\nkey PgDn\ndump\nkey End\ndump\nkey Down\ndump\n");
+    const auto& ds = v.run.dumps;
+    for (size_t i = 1; i < ds.size(); i++)
+        EXPECT_EQ(ds[i].text, ds[0].text) << "dump " << i;
+    EXPECT_EQ(ds[0].row(24), line_row(23));
+}
+
+// More than 1,000 pages: End still reaches the last one.
+TEST(Paging, EndOnThousandsOfPages)
+{
+    auto v = view(numbered(30000, true), "key End\ndump\nkey PgUp\ndump\nkey Home\n");
+    const auto& ds = v.run.dumps;
+    // Pages start at lines 23k + 1: the last is 29,993 .. 30,000.
+    for (int r = 2; r <= 9; r++)
+        EXPECT_EQ(ds[0].row(r), line_row(29991 + r));
+    EXPECT_EQ(ds[0].row(10), row(""));
+    EXPECT_EQ(ds[1].row(2), line_row(29970));
+    EXPECT_EQ(ds[2].row(2), line_row(1));
+}
+
+TEST(Paging, EmptyFile)
+{
+    auto v = view("", "dump\nkey PgDn\nkey Down\nkey End\nkey Up\nkey PgUp\nkey Home\nkey F2\nkey Right\ndump\n");
+    const auto& ds = v.run.dumps;
+    for (int r = 2; r <= 24; r++)
+        EXPECT_EQ(ds[0].row(r), row("")) << "row " << r;
+    EXPECT_EQ(text_area(ds[1]), text_area(ds[0]));
+}
+
+TEST(Paging, FiftyRows)
+{
+    auto v = view(numbered(200), "dump\nkey PgDn\ndump\nkey Down\nkey Up\nkey Up\n", {}, 50);
+    const auto& ds = v.run.dumps;
+    ASSERT_EQ(ds[0].rows, 50);
+    EXPECT_EQ(ds[0].mode, 64);
+    EXPECT_EQ(ds[0].row(1), HEAD_WRAP_ON);
+    EXPECT_EQ(ds[0].row(49), line_row(48));
+    EXPECT_EQ(ds[0].row(50), row(v.path));
+    EXPECT_EQ(ds[0].attr[49], attrs(112));
+    EXPECT_EQ(ds[1].row(2), line_row(49));
+    EXPECT_EQ(ds[2].row(2), line_row(48));
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+// The window on the file: filled at start and on Home, moved half its size
+// forward or back.
+#include "zrview.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+ZRVIEW zv;
+
+bool at_eof()
+{
+    return zv.file_offset + zv.char_no >= zv.len;
+}
+
+// Reads the file bytes that belong at buf (a place in the window) from the
+// position that place stands for.  A short read leaves the rest as it was.
+void read_file(uint8_t* buf, int size)
+{
+    int64_t pos = zv.file_offset + (buf - zv.buffer);
+    int done = 0;
+    while (done < size) {
+        ssize_t n = pread(zv.handle, buf + done, size - done, pos + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += int(n);
+    }
+}
+
+void next_clump(int direction)
+{
+    if (direction) {
+        memmove(zv.bufa, zv.bufb, HALF);
+        zv.file_offset += HALF;
+        read_file(zv.bufb, HALF);
+        zv.char_no -= HALF;
+    } else {
+        if (zv.file_offset < HALF) // already at the start of the file
+            return;
+        memmove(zv.bufb, zv.bufa, HALF);
+        zv.file_offset -= HALF;
+        read_file(zv.bufa, HALF);
+        zv.char_no += HALF;
+    }
+}
+
+// The window at new_offset (a multiple of HALF), filled whole; char_no
+// keeps naming the same file position.
+void place_window(int64_t new_offset)
+{
+    if (new_offset < 0)
+        new_offset = 0;
+    zv.char_no = int(zv.char_no + (zv.file_offset - new_offset));
+    zv.file_offset = new_offset;
+    read_file(zv.buffer, BUF_SIZE);
+}

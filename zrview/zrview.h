@@ -1,0 +1,91 @@
+// zrview: one file shown as text or as a hex dump through a 32,678-byte
+// window that moves half its size at a time.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+constexpr int BUF_SIZE = 32678; // the window on the file
+constexpr int HALF = 16339;     // one move of the window
+
+struct ZRVIEW {
+    int handle = -1;
+    int64_t len = 0;                 // file length, taken once at start
+    uint8_t buffer[BUF_SIZE];
+    uint8_t* bufa = buffer;          // lower half
+    uint8_t* bufb = buffer + HALF;   // upper half
+    int64_t file_offset = 0;         // file position of buffer[0]
+    int char_no = 0;                 // position inside buffer
+    // Page starts as buffer offsets as they stood when recorded (the paging
+    // rules read these), and the same starts as file positions, which put
+    // the window back on the right bytes however far a page reaches.
+    std::vector<uint16_t> page;
+    std::vector<int64_t> page_pos;
+    int cur_page = 0;
+    int row = 0;                     // lines of cur_page scrolled off the top
+    int left_col = 0;
+    int wrapped = 1;
+    int wrap_col = 80;
+    int ascii = 1;                   // 1 text, 0 hex
+    int display_flag = 1;            // 0: page drawing only walks the file
+    int heading_color = 112;
+    int text_color = 31;
+    int rows = 25;                   // screenheight as the view uses it
+    int repeat = 0;                  // auto-repeat flag for chk_rpts
+    int button = 0;                  // last mouse button state read
+    const char* name = "";           // word 1, exactly as passed
+};
+
+extern ZRVIEW zv;
+
+// Texts in code page 437 (0xB3 is the vertical line, 0xC4 the horizontal,
+// 0x11 and 0x10 the left and right arrowheads).
+extern const char TEXT_HEADING[];  // 60 characters
+extern const char HEX_HEADING[];   // 80 characters
+extern const char HEX_COLUMNS[];   // 80 characters
+extern const char WRAP_ON_LABEL[]; // 19 characters, written as 20 cells
+extern const char WRAP_OFF_LABEL[];
+
+// The window.
+void read_file(uint8_t* buf, int size);
+void next_clump(int direction);
+void place_window(int64_t new_offset);
+bool at_eof();
+
+// Lines and pages.
+int build_line(char cells[80]);   // one line from char_no on; returns columns taken
+void walk_line();                 // the same steps without building the cells
+void show_line(int line, int flag);
+void full_screen();
+void set_page(int k);
+void seek_page();
+
+// Navigation.
+void home();
+void page_down();
+void page_up();
+void line_dn();
+void line_up();
+void end_key();
+void scroll_left();
+void scroll_right();
+
+// Heading, footer and wrap switch.
+void mouse_heading();
+void wrap_menu();
+void wrap_switch();
+
+// Hex mode.
+void hex_screen();
+void hex_page_up();
+void switch_mode();
+
+// Mouse and printing.
+int heading_key(int col);
+int mouse_move(unsigned char* scan);
+void print_file();
+
+// The main loop and one key's work.
+void do_key(int k);
+void display_more();
+// Fresh state for a file already open: len, the window, page 0.
+void view_open(int fd, const char* name, int rows, int heading_color, int text_color);
