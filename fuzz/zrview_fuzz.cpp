@@ -1,0 +1,133 @@
+// zrview over arbitrary bytes and a key sequence: text pages are checked
+// against lines built straight from the bytes, hex rows against the bytes
+// at the offset they show.
+//   input: [rows] [n] [n keys] [file: literal bytes, 0xF0+ = run of one byte]
+#include "zrview.h"
+
+#include <conio.h>
+#include <cstdlib>
+#include <cstring>
+#include <keys.h>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <video.h>
+#include <viewer.h>
+
+namespace {
+
+const int keys[] = {K_F1, K_F2, K_HOME, K_UP, K_PGUP, K_LEFT, K_RIGHT, K_END, K_DOWN, K_PGDN, 'x'};
+
+size_t ref_line(const std::string& d, size_t p, int wrap, int left, char* cells)
+{
+    memset(cells, ' ', 80);
+    int col = 0;
+    while (p < d.size()) {
+        uint8_t c = uint8_t(d[p]);
+        int w = (c == 10 || c == 13) ? 0 : c == 9 ? 4 - col % 4 : 1;
+        char g = (c == 0 || c == 9) ? ' ' : char(c);
+        for (int k = 0; k < w; k++, col++)
+            if (col - left >= 0 && col - left < 80)
+                cells[col - left] = g;
+        p++;
+        if (c == 13 || col >= wrap)
+            break;
+    }
+    return p;
+}
+
+void check_text(const std::string& d)
+{
+    char cells[80];
+    size_t p = size_t(zv.page_pos[zv.cur_page]);
+    for (int i = 0; i < zv.row; i++)
+        p = ref_line(d, p, zv.wrap_col, zv.left_col, cells);
+    for (int r = 2; r <= zv.rows - 1; r++) {
+        p = ref_line(d, p, zv.wrap_col, zv.left_col, cells);
+        for (int x = 1; x <= 80; x++)
+            if (uint8_t(cells[x - 1]) != cell_at(x, r)[0] && !(cells[x - 1] == ' ' && cell_at(x, r)[0] == 0))
+                abort();
+    }
+}
+
+int hex_digit(uint8_t c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+void check_hex(const std::string& d)
+{
+    for (int r = 4; r <= zv.rows - 1; r++) {
+        int64_t off = 0;
+        int x = 1;
+        for (; x <= 12 && hex_digit(cell_at(x, r)[0]) >= 0; x++)
+            off = off * 16 + hex_digit(cell_at(x, r)[0]);
+        if (x == 1)
+            continue; // blank row
+        for (int j = 0; j < 16; j++) {
+            int hi = hex_digit(cell_at(14 + 3 * j, r)[0]), lo = hex_digit(cell_at(15 + 3 * j, r)[0]);
+            if (hi < 0)
+                break;
+            if (off + j >= int64_t(d.size()) || uint8_t(d[off + j]) != hi * 16 + lo ||
+                cell_at(65 + j, r)[0] != uint8_t(d[off + j]))
+                abort();
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("ZR_CONSOLE", "headless", 1);
+    setenv("ZR_MOUSE", "0", 1);
+    setenv("ZR_ROWS", "64", 1);
+    static char a0[] = "zrview", a1[] = "fuzz", a2[] = "112", a3[] = "31", a4[] = "64";
+    static char* argv[] = {a0, a1, a2, a3, a4, nullptr};
+    zr_init(Program::zrview, 5, argv);
+    viewer_args();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    int rows = 5 + data[0] % 56;
+    size_t n = data[1] % 64, i = 2;
+    std::string key_bytes;
+    for (; i < size && key_bytes.size() < n; i++)
+        key_bytes += char(data[i]);
+    std::string file;
+    for (; i < size && file.size() < (2u << 20); i++) {
+        if (data[i] >= 0xF0 && i + 2 < size) {
+            file.append(size_t(data[i + 2]) * 200 + 1, char(data[i + 1]));
+            i += 2;
+        } else {
+            file += char(data[i]);
+        }
+    }
+
+    int fd = memfd_create("zrview", 0);
+    if (fd < 0 || write(fd, file.data(), file.size()) != ssize_t(file.size()))
+        abort();
+    view_open(fd, "fuzz", rows, 112, 31);
+    mouse_heading();
+    home();
+    check_text(file);
+    for (char kb : key_bytes) {
+        int k = keys[uint8_t(kb) % (sizeof keys / sizeof keys[0])];
+        bool eof_before = at_eof();
+        do_key(k);
+        if (zv.char_no < 0 || zv.char_no > BUF_SIZE || zv.file_offset < 0 || zv.file_offset % HALF)
+            abort();
+        bool redrawn = k == K_HOME || k == K_F2 || k == K_UP || k == K_PGUP || k == K_F1 ||
+                       (k == K_PGDN && !eof_before) || ((k == K_LEFT || k == K_RIGHT) && !zv.wrapped);
+        if (zv.ascii && redrawn)
+            check_text(file);
+        if (!zv.ascii)
+            check_hex(file);
+    }
+    close(fd);
+    return 0;
+}
