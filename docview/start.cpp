@@ -1,0 +1,37 @@
+// Start and exit of a document viewer.
+#include "conio.h"
+#include "frame.h"
+#include "mouse.h"
+#include "video.h"
+
+void frame_load(DOCVIEW& dv, const DOCFILTER& f) {
+    dv.filter = &f;
+    f.find_text(dv);
+    frame_fill(dv);
+    dv.top = dv.position = dv.left_column = 0;
+}
+
+void docview_main(DOCVIEW& dv, const DOCFILTER& f, int argc, char** argv) {
+    zr_init(f.program, argc, argv);
+    viewer_args();
+    dv.filter = &f;
+    std::string name = f.name;
+    std::string why;
+    if (argc < 2) {
+        zr_error(name + ": no document named (usage: " + name + " FILE [HEADING TEXT ROWS])");
+        viewer_exit(1);
+    }
+    if (!frame_open(dv, argv[1], &why)) {
+        zr_error(name + ": " + argv[1] + ": " + why);
+        viewer_exit(1);
+    }
+    if (f.program == Program::zrword) cur_off();
+    else con::setcursortype(con::NOCURSOR);
+    frame_load(dv, f);
+    viewer_frame(f.heading);
+    got_mouse();
+    draw_screen(dv);
+    key_loop(dv);
+    frame_close(dv);
+    viewer_exit(0);
+}

@@ -1,0 +1,158 @@
+// The 32,768-byte window on the document, moved by half its size.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "frame.h"
+
+bool frame_open(DOCVIEW& dv, const char* name, std::string* why) {
+    int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = strerror(errno);
+        return false;
+    }
+    struct stat st{};
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        *why = strerror(EISDIR);
+        return false;
+    }
+    frame_attach(dv, fd);
+    return true;
+}
+
+void frame_attach(DOCVIEW& dv, int fd) {
+    struct stat st{};
+    dv.file = fd;
+    dv.file_size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : -1;
+}
+
+void frame_close(DOCVIEW& dv) {
+    if (dv.file >= 0) close(dv.file);
+    dv.file = -1;
+}
+
+int read_at(DOCVIEW& dv, int64_t pos, uint8_t* dst, int len) {
+    int got = 0;
+    if (dv.file < 0 || pos < 0) return 0;
+    while (got < len) {
+        ssize_t n = pread(dv.file, dst + got, size_t(len - got), off_t(pos + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += int(n);
+    }
+    return got;
+}
+
+namespace {
+
+// One half (or the whole window) from the file; what is not file data is 0.
+int fill(DOCVIEW& dv, int64_t pos, int offset, int len) {
+    dv.reads++;
+    int n = read_at(dv, pos, dv.buffer.data() + offset, len);
+    memset(dv.buffer.data() + offset + n, 0, size_t(len - n));
+    return n;
+}
+
+} // namespace
+
+void frame_fill(DOCVIEW& dv) {
+    dv.window_start = dv.text_start;
+    int n = fill(dv, dv.window_start, 0, WINDOW_SIZE);
+    dv.valid_length = n == WINDOW_SIZE ? WINDOW_FULL : unsigned(n);
+}
+
+void window_forward(DOCVIEW& dv) {
+    dv.forward_moves++;
+    memmove(dv.buffer.data(), dv.buffer.data() + HALF, HALF);
+    dv.window_start += HALF;
+    int n = fill(dv, dv.window_start + HALF, HALF, HALF);
+    // A held position in the half just dropped has lost its bytes.
+    dv.position = std::max(dv.position - HALF, 0);
+    dv.top = std::max(dv.top - HALF, 0);
+    dv.valid_length = n == HALF ? WINDOW_FULL : unsigned(HALF + n);
+}
+
+void window_back(DOCVIEW& dv) {
+    dv.back_moves++;
+    memmove(dv.buffer.data() + HALF, dv.buffer.data(), HALF);
+    dv.window_start -= HALF;
+    fill(dv, dv.window_start, 0, HALF);
+    dv.position += HALF;
+    dv.top += HALF;
+    dv.valid_length = WINDOW_FULL;
+}
+
+bool at_end(const DOCVIEW& dv, int pos) {
+    return dv.valid_length != WINDOW_FULL && pos >= int(dv.valid_length);
+}
+
+namespace {
+
+bool held(const DOCVIEW& dv, const int& pos) { return &pos == &dv.top || &pos == &dv.position; }
+
+void forward(DOCVIEW& dv, int& pos) {
+    bool h = held(dv, pos);
+    window_forward(dv);
+    if (!h) pos -= HALF;
+}
+
+void back(DOCVIEW& dv, int& pos) {
+    bool h = held(dv, pos);
+    window_back(dv);
+    if (!h) pos += HALF;
+}
+
+bool at_text_start(const DOCVIEW& dv) { return dv.window_start <= dv.text_start; }
+
+} // namespace
+
+int byte_at(DOCVIEW& dv, int& pos) {
+    if (pos >= WINDOW_SIZE) forward(dv, pos);
+    if (pos < 0 || at_end(dv, pos)) return -1;
+    return dv.buffer[size_t(pos)];
+}
+
+bool step(DOCVIEW& dv, int& pos) {
+    if (pos >= WINDOW_SIZE) forward(dv, pos);
+    if (at_end(dv, pos)) return false;
+    pos++;
+    return true;
+}
+
+bool step_back(DOCVIEW& dv, int& pos) {
+    if (pos <= 0) {
+        pos = 0;
+        if (at_text_start(dv)) return false;
+        back(dv, pos);
+    }
+    pos--;
+    return true;
+}
+
+bool room_before(DOCVIEW& dv, int& pos, int k) {
+    while (pos < k) {
+        if (at_text_start(dv)) return false;
+        back(dv, pos);
+    }
+    return true;
+}
+
+bool back_by(DOCVIEW& dv, int& pos, int64_t k) {
+    while (pos < k) {
+        if (at_text_start(dv)) {
+            pos = 0;
+            return false;
+        }
+        back(dv, pos);
+    }
+    pos -= int(k);
+    return true;
+}
+
+bool data_end(const DOCVIEW& dv, int pos) {
+    if (at_end(dv, pos)) return true;
+    return dv.file_size >= 0 && dv.window_start + pos >= dv.file_size;
+}
