@@ -93,9 +93,11 @@ int pcx_file_palette(int type, const char* name, PCXPALETTE* p) {
     PCXHEADER h;
     PCXLAYOUT l;
     int r = file_header(fd, &h);
-    if (r == PCX_OK && !pcx_layout(h, &l)) r = PCX_ERR_FORMAT;
-    if (r == PCX_OK && l.kind == PCX_INDEXED) {
-        if (pcx_colours(l) <= 16) {
+    // A layout the kit cannot draw keeps the header's colours: drawing it
+    // is what fails, with the message that the file is not one we show.
+    bool drawable = r == PCX_OK && pcx_layout(h, &l);
+    if (r == PCX_OK && (!drawable || l.kind == PCX_INDEXED)) {
+        if (!drawable || pcx_colours(l) <= 16) {
             if (!pcx_header_palette(h, p)) pcx_default_palette(p);
         } else {
             struct stat st;
