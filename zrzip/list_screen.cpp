@@ -136,8 +136,8 @@ void update_thumb() {
 void move_to(int index) {
     ZRZIP& z = zz;
     if (index == z.cur_entry) return;
-    int b = 0, x = 0, y = 0;
-    if (mouse_installed) get_status(&b, &x, &y);
+    // The driver here never moves the pointer by itself, so there is no
+    // position to remember and put back around the rewrite.
     hide_cursor();
     show_entry(z.cur_entry, z.text_color);
     if (index < z.top_entry || index > z.top_entry + z.visible) {
@@ -162,7 +162,6 @@ void move_to(int index) {
     }
     z.cur_entry = index;
     show_entry(z.cur_entry, z.select_color);
-    pos_mouse(x, y);
     show_cursor();
     update_thumb();
 }
