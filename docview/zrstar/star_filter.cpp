@@ -75,10 +75,16 @@ void star_scan_forward(DOCVIEW& dv, int n) {
         return;
     for (int i = 0; i < n; i++) {
         if (data_end(dv, dv.position)) return;
+        int64_t line_start = dv.window_start + t;
         for (int count = 0;; count++) {
             int c = byte_at(dv, t);
             if (c < 0 || c == 10 || count >= STAR_COLUMNS) break;
-            if (c == END_OF_TEXT) return; // the top never passes the end of the text
+            if (c == END_OF_TEXT) {
+                // The top never passes the end of the text: it stays on the
+                // line that holds it.
+                if (line_start >= dv.window_start) t = int(line_start - dv.window_start);
+                return;
+            }
             if (c == SEQUENCE) skip_sequence(dv, t);
             step(dv, t);
         }
