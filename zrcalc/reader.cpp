@@ -20,6 +20,7 @@ Variant variant_of(char* name) {
 }
 
 void calc_reset() {
+    if (calc.fd >= 0) close(calc.fd);
     free(calc.window);
     free(calc.row_table);
     free(calc.nodes);
