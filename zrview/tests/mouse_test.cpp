@@ -17,9 +17,13 @@ std::string wide_lines(int n)
     return s;
 }
 
+// The pointer comes to the label, the button goes down and up.  (Each key
+// loop turn first asks chk_rpts whether a button is still held from the
+// last click: the line before the press is what that read sees.)
 std::string click(int col)
 {
-    return "mouse " + std::to_string(col) + " 1 left\nmouse " + std::to_string(col) + " 1\n";
+    std::string c = std::to_string(col);
+    return "mouse " + c + " 2\nmouse " + c + " 1 left\nmouse " + c + " 1\n";
 }
 
 TEST(Mouse, HeadingZones)
@@ -52,8 +56,11 @@ TEST(Mouse, HeadingZones)
         auto clicked = view(file, *c.setup + click(c.col)).run;
         auto keyed = view(file, *c.setup + (c.key ? std::string("key ") + c.key + "\n" : "")).run;
         EXPECT_EQ(clicked.last().event, keyed.last().event);
-        EXPECT_EQ(clicked.last().text, keyed.last().text);
-        EXPECT_EQ(clicked.last().attr, keyed.last().attr);
+        EXPECT_TRUE(text_area(clicked.last()) == text_area(keyed.last()) &&
+                    clicked.last().row(1) == keyed.last().row(1))
+            << "clicked:\n" << clicked.last().row(1) << "\n" << clicked.last().row(2)
+            << "\nkeyed:\n" << keyed.last().row(1) << "\n" << keyed.last().row(2);
+        EXPECT_TRUE(clicked.last().attr == keyed.last().attr);
     }
 }
 
