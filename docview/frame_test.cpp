@@ -1,0 +1,228 @@
+// The frame the three document viewers share: screen, colours, keys, mouse,
+// the window on the file, start and exit.
+#include "doc_test.h"
+#include "keys.h"
+#include "star.h"
+#include "video.h"
+#include "word.h"
+#include "wp.h"
+
+using namespace doctest;
+using zrtest::pad80;
+
+namespace {
+
+std::string numbered(int n, const std::string& eol) {
+    std::string s;
+    char line[32];
+    for (int i = 0; i < n; i++) {
+        snprintf(line, sizeof line, "line %05d", i);
+        s += line + eol;
+    }
+    return s;
+}
+
+// The same text for each program: numbered lines.
+std::string doc_for(const std::string& program, int lines) {
+    if (program == "zrwp") return "\xffWPC" + le32(16) + std::string(8, '\0') + numbered(lines, "\n");
+    if (program == "zrstar") return std::string(128, '\0') + numbered(lines, "\r\n");
+    std::string text = numbered(lines, "\r\n");
+    std::string h = bytes({0x31, 0xbe, 0, 0}) + std::string(10, '\0') + le32(uint32_t(128 + text.size()));
+    h.resize(128, '\0');
+    return h + text;
+}
+
+const char* const programs[] = {"zrword", "zrwp", "zrstar"};
+
+std::string top_line(const zrtest::Dump& d) { return text_lines(d).at(0); }
+
+} // namespace
+
+TEST(Frame, HeadingTextAndFileNameRows) {
+    const std::string word_heading = "ESC EXIT │Up     │Dn     │PgUp   │PgDn   │";
+    const std::string arrows = "◄───   │───►   │";
+    for (std::string p : programs) {
+        std::string path = fixture("doc", doc_for(p, 5));
+        auto run = zrtest::run(p, {path, "113", "30", "25"}, "dump\nkey Enter\n");
+        ASSERT_EQ(run.dumps.size(), 2u) << p;
+        const auto& d = run.dumps.at(0);
+        EXPECT_EQ(d.row(1), pad80(p == "zrword" ? word_heading : word_heading + arrows)) << p;
+        EXPECT_EQ(d.row(25), pad80(path));
+        for (int col = 1; col <= 80; col++) {
+            EXPECT_EQ(d.attr_at(col, 1), 113);
+            EXPECT_EQ(d.attr_at(col, 25), 113);
+            EXPECT_EQ(d.attr_at(col, 2), 30);
+            EXPECT_EQ(d.attr_at(col, 24), 30);
+        }
+        EXPECT_EQ(top_line(d), "line 00000");
+        EXPECT_EQ(d.cursor_shape, "hidden");
+        // Started by the lister: the last screen stays; the cursor goes to
+        // column 1, row 25.
+        const auto& end = run.dumps.at(1);
+        EXPECT_EQ(end.event, "exit 0");
+        EXPECT_EQ(end.text, d.text);
+        EXPECT_EQ(end.cursor_col, 1);
+        EXPECT_EQ(end.cursor_row, 25);
+        EXPECT_EQ(end.cursor_shape, "hidden");
+    }
+}
+
+TEST(Frame, StartedByHandWithDefaults) {
+    for (std::string p : programs) {
+        std::string path = fixture("doc", doc_for(p, 5));
+        auto run = zrtest::run(p, {path}, "dump\nkey Esc\n");
+        ASSERT_EQ(run.dumps.size(), 2u);
+        EXPECT_EQ(run.dumps[0].attr_at(1, 1), 112);
+        EXPECT_EQ(run.dumps[0].attr_at(1, 2), 31);
+        // Ends with a clear screen and the normal cursor.
+        for (const auto& row : run.dumps[1].text) EXPECT_EQ(row, pad80(""));
+        EXPECT_EQ(run.dumps[1].cursor_shape, "normal");
+        // Monochrome, and the 50-row colour mode, take 15 for the text.
+        for (const char* mode : {"7", "64"}) {
+            auto mono = zrtest::run(p, {path}, "dump\nkey Esc\n", {{"ZR_MODE", mode}});
+            EXPECT_EQ(mono.dumps.at(0).attr_at(1, 2), 15) << p << " mode " << mode;
+        }
+    }
+}
+
+TEST(Frame, AFileThatCannotBeOpenedEndsWithAReason) {
+    std::string dir = zrtest::scratch_dir();
+    for (std::string p : programs) {
+        auto missing = zrtest::run(p, {dir + "/none.doc", "112", "31", "25"}, "");
+        EXPECT_EQ(missing.dumps.size(), 1u);
+        EXPECT_EQ(missing.dumps.at(0).event, "exit 1");
+        EXPECT_NE(missing.err.find(p + ": " + dir + "/none.doc: No such file or directory"), std::string::npos)
+            << missing.err;
+        auto directory = zrtest::run(p, {dir}, "");
+        EXPECT_NE(directory.err.find("Is a directory"), std::string::npos) << directory.err;
+    }
+}
+
+TEST(Frame, ClicksOnTheHeading) {
+    for (std::string p : programs) {
+        std::string path = fixture("doc", doc_for(p, 100));
+        // A click while the viewer waits for one (not while it checks for a
+        // held button).
+        auto click = [](int col) {
+            std::string c = std::to_string(col);
+            return "wait 10\nmouse " + c + " 1 left\nmouse " + c + " 1\n";
+        };
+        auto run = view(p, path,
+                        click(20) + "dump\n" + click(36) + "dump\n" + click(12) + "dump\n" + click(30) + "dump\n" +
+                            click(18) + click(10) + click(42) + "wait 10\nmouse 20 2 left\nmouse 20 2\ndump\n" +
+                            click(52) + "dump\n" + click(1) + "key Down\n");
+        ASSERT_EQ(run.dumps.size(), 7u) << p;
+        EXPECT_EQ(top_line(run.dumps[0]), "line 00001") << p;
+        EXPECT_EQ(top_line(run.dumps[1]), "line 00024") << p;
+        EXPECT_EQ(top_line(run.dumps[2]), "line 00023") << p;
+        EXPECT_EQ(top_line(run.dumps[3]), "line 00000") << p;
+        // Separators and the text area are no keys.
+        EXPECT_EQ(top_line(run.dumps[4]), "line 00000") << p;
+        // ───► scrolls zrwp and zrstar; zrword has no such label.
+        EXPECT_EQ(top_line(run.dumps[5]), p == "zrword" ? "line 00000" : "ine 00000") << p;
+        // ESC EXIT ends the program before the key is read.
+        EXPECT_EQ(run.dumps[6].event, "exit 0") << p;
+    }
+}
+
+TEST(Frame, RightHeldScrollsAfterTheRepeatDelayLeftStopsAtColumnZero) {
+    for (std::string p : {"zrwp", "zrstar"}) {
+        std::string path = fixture("doc", doc_for(p, 5));
+        auto run = view(p, path,
+                        "wait 10\nmouse 52 1 left\nwait 200\ndump\nwait 300\nmouse 52 1\ndump\n" + keys("Left", 20, false) +
+                            "dump\nkey Right\nkey Left\nkey Left\ndump\nkey Esc\n");
+        // One column at once, none more within the first 9 steps of 30 ms.
+        EXPECT_EQ(top_line(run.dumps[0]), "ine 00000") << p;
+        // Then one at 270 ms and one every 30 ms step after it.
+        int moved = 2 + (500 - 270) / 30;
+        EXPECT_EQ(top_line(run.dumps[1]), std::string("line 00000").substr(size_t(moved))) << p;
+        EXPECT_EQ(top_line(run.dumps[2]), "line 00000") << p;
+        EXPECT_EQ(top_line(run.dumps[3]), "line 00000") << p;
+    }
+}
+
+TEST(Frame, PgDnOnFiftyRowsMoves23Lines) {
+    for (std::string p : {"zrwp", "zrstar"}) {
+        auto run = view(p, fixture("doc", doc_for(p, 200)), "key PgDn\ndump\nkey PgUp\ndump\nkey Esc\n", 50);
+        auto lines = text_lines(run.dumps.at(0));
+        EXPECT_EQ(lines.at(0), "line 00023") << p;
+        EXPECT_EQ(lines.at(47), "line 00070") << p;
+        EXPECT_EQ(top_line(run.dumps.at(1)), "line 00000") << p;
+    }
+}
+
+// 100,000 bytes paged down to the end and back up: the same screens in
+// reverse order.
+TEST(Frame, PagingForwardAndBackShowsTheSameScreens) {
+    for (std::string p : programs) {
+        std::string doc = doc_for(p, 100000 / 11);
+        ASSERT_GT(doc.size(), 100000u);
+        int pages = int(100000 / 11 / 23) + 2;
+        auto run = view(p, fixture("doc", doc), "dump\n" + keys("PgDn", pages) + keys("PgUp", pages) + "key Esc\n");
+        ASSERT_EQ(run.dumps.size(), size_t(2 * pages + 2));
+        std::vector<std::vector<std::string>> down, up;
+        for (int i = 0; i <= pages; i++) down.push_back(text_lines(run.dumps[size_t(i)]));
+        for (int i = pages; i <= 2 * pages; i++) up.push_back(text_lines(run.dumps[size_t(i)]));
+        std::reverse(up.begin(), up.end());
+        // Keys at either end move nothing.
+        down.erase(std::unique(down.begin(), down.end()), down.end());
+        up.erase(std::unique(up.begin(), up.end()), up.end());
+        if (p == "zrword") {
+            // zrword's PgUp goes back one line more than a screen.
+            for (size_t i = 1; i < up.size(); i++) {
+                int above = std::stoi(up[i - 1].at(0).substr(5)), below = std::stoi(up[i].at(0).substr(5));
+                EXPECT_EQ(above, std::max(below - 24, 0));
+            }
+            EXPECT_EQ(up.front(), down.front());
+        } else {
+            EXPECT_EQ(down, up) << p;
+        }
+        EXPECT_EQ(down.back().back(), "") << p; // the end of the text is on screen
+        EXPECT_GT(down.size(), 390u) << p;
+    }
+}
+
+// In-process: the file is read only when the window moves.
+TEST(Frame, TheFileIsReadOnlyWhenTheWindowMoves) {
+    // A headless console for the screen writes.
+    setenv("ZR_CONSOLE", "headless", 1);
+    setenv("ZR_DUMP", (zrtest::scratch_dir() + "/dump").c_str(), 1);
+    char name[] = "zrwp";
+    char* argv[] = {name, nullptr};
+    zr_init(Program::zrwp, 1, argv);
+    const DOCFILTER* filters[] = {&word_filter, &wp_filter, &star_filter};
+    for (int i = 0; i < 3; i++) {
+        const DOCFILTER& f = *filters[i];
+        for (int lines : {2000, 20000}) { // 22,000 bytes, and 220,000
+            Loaded doc(f, doc_for(programs[i], lines));
+            DOCVIEW& dv = *doc.dv;
+            draw_screen(dv);
+            std::vector<int64_t> tops{doc.top_pos()};
+            auto press = [&](int key) {
+                if (f.key) f.key(dv, key);
+                else scroll_key(dv, key);
+                if (!f.key) tops.push_back(doc.top_pos());
+            };
+            int pages = lines / 23 + 2;
+            for (int k = 0; k < pages; k++) press(K_PGDN);
+            long forward = dv.forward_moves;
+            for (int k = 0; k < pages; k++) press(K_PGUP);
+            if (lines == 2000) {
+                EXPECT_EQ(dv.reads, 1) << f.name;
+            } else {
+                EXPECT_GE(forward, 10) << f.name;
+                EXPECT_EQ(dv.back_moves, forward) << f.name;
+                EXPECT_EQ(dv.reads, 1 + dv.forward_moves + dv.back_moves) << f.name;
+            }
+            EXPECT_EQ(dv.window_start, dv.text_start) << f.name;
+            if (!f.key) {
+                std::vector<int64_t> down(tops.begin(), tops.begin() + pages + 1);
+                std::vector<int64_t> up(tops.begin() + pages, tops.end());
+                std::reverse(up.begin(), up.end());
+                down.erase(std::unique(down.begin(), down.end()), down.end());
+                up.erase(std::unique(up.begin(), up.end()), up.end());
+                EXPECT_EQ(down, up) << f.name;
+            }
+        }
+    }
+}
