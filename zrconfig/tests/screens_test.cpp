@@ -252,10 +252,15 @@ TEST(Zrconfig, WriteThatFailsIsReported) {
         if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
         chmod(s.dir.c_str(), 0777);
         for (const char* n : NAMES) chmod((s.dir + "/" + n).c_str(), 0666);
+        // A copy in the scratch directory, which nobody can reach wherever
+        // the build lies.
+        std::string copy = s.dir + "/zrconfig";
+        zrtest::write_file(copy, zrtest::read_file(zrtest::bin("zrconfig")));
+        chmod(copy.c_str(), 0755);
         program = s.dir + "/as_nobody.sh";
         zrtest::write_file(program, "#!/bin/sh\nchmod 777 \"$(dirname \"$ZR_DUMP\")\"\n"
                                     "exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                                        zrtest::bin("zrconfig") + "\n");
+                                        copy + "\n");
         chmod(program.c_str(), 0755);
     }
     chmod((s.dir + "/ZW.EXE").c_str(), 0444);
