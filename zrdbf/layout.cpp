@@ -122,5 +122,6 @@ void count_line(const DBF_STATE& st, const std::string& shown, char line[80])
     if (name.size() < 50)
         name.insert(0, 50 - name.size(), ' ');
     std::string all = head + name + "              ";
-    std::memcpy(line, all.data(), 80);
+    all.resize(80, ' ');
+    all.copy(line, 80);
 }

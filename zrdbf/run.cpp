@@ -1,5 +1,6 @@
 // Start, the mouse poll, the key loop and leaving.
 #include "conio.h"
+#include <string>
 #include "dbf.h"
 #include "keys.h"
 #include "mouse.h"
@@ -35,18 +36,6 @@ int mouse_poll(DBF_STATE& st)
     return 0;
 }
 
-[[noreturn]] void leave(DBF_STATE& st)
-{
-    video.attribute = uint8_t(viewer.saved_attribute);
-    hide_cursor();
-    con::setcursortype(con::NORMALCURSOR);
-    con::gotoxy(1, st.rows);
-    if (!viewer.taken)
-        con::clrscr();
-    close_table(st);
-    zr_exit(0);
-}
-
 DBF_STATE state; // the one table of this run
 
 } // namespace
@@ -70,7 +59,7 @@ int zrdbf_main(int argc, char** argv)
     }
     DbfOpen opened = open_table(st, argv[1]);
     if (opened != DBF_OK) {
-        zr_error(open_failure(st, opened));
+        zr_error("zrdbf: " + open_failure(st, opened));
         close_table(st);
         zr_exit(255);
     }
@@ -108,5 +97,8 @@ int zrdbf_main(int argc, char** argv)
         else
             structure_key(st, key);
     }
-    leave(st);
+    // The saved attribute, the normal cursor on the last row, and a clear
+    // screen when started by hand.
+    close_table(st);
+    viewer_exit(0);
 }

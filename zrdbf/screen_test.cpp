@@ -70,7 +70,8 @@ std::string shapelib_table(const std::string& dir, const std::string& name,
                            const std::vector<std::vector<std::string>>& rows,
                            const std::map<int, char>& retype = {})
 {
-    std::string path = dir + "/" + name;
+    // shapelib names the file BASE.dbf, whatever extension it is given.
+    std::string path = dir + "/" + name.substr(0, name.rfind('.')) + ".dbf";
     std::vector<std::string> argv{"dbfcreate", path};
     argv.insert(argv.end(), create.begin(), create.end());
     EXPECT_EQ(spawn(argv), 0) << "dbfcreate (package shapelib)";
@@ -162,7 +163,7 @@ TEST(ZrdbfBrowse, FiveRecordsFillTheirLinesAndNothingMoves)
     EXPECT_EQ(d.row(2), Line().at(2, "Rec no").at(11, "NAME").at(24, "AMOUNT").at(35, "FLAG").at(42, "BORN").str());
     EXPECT_EQ(d.row(3), rule(people_cols));
     EXPECT_EQ(d.row(4), people_row(1, "Smith", "   12.50", "T", "03/15/91"));
-    EXPECT_EQ(d.row(5), people_row(2, "Jones", "********", "F", "  /  /  "));
+    EXPECT_EQ(d.row(5), people_row(2, "Jones", "   -4.25", "F", "  /  /  "));
     EXPECT_EQ(d.row(6), people_row(3, "Brown", " 1000.00", "T", "12/31/23"));
     EXPECT_EQ(d.row(7), people_row(4, "Miller", "    0.07", "F", "11/01/99"));
     EXPECT_EQ(d.row(8), people_row(5, "Wilson", "99999.99", "?", "01/01/70"));
@@ -178,14 +179,16 @@ TEST(ZrdbfBrowse, FiveRecordsFillTheirLinesAndNothingMoves)
     // Down and PgDn have nowhere to go; End keeps the first record on top.
     EXPECT_EQ(r.dumps[1].text, d.text);
     EXPECT_EQ(r.dumps[2].text, d.text);
-    // Started by hand: the screen is cleared and the normal cursor is back.
+    // Started by hand: the screen is cleared (in the attribute found at
+    // start) and the normal cursor is back, home after the clearing.
     const zrtest::Dump& e = r.last();
     EXPECT_EQ(e.event, "exit 0");
     for (int row = 1; row <= 25; row++)
         EXPECT_EQ(e.row(row), blank_row());
+    EXPECT_EQ(e.attr_at(1, 1), 7);
     EXPECT_EQ(e.cursor_shape, "normal");
     EXPECT_EQ(e.cursor_col, 1);
-    EXPECT_EQ(e.cursor_row, 25);
+    EXPECT_EQ(e.cursor_row, 1);
     EXPECT_FALSE(e.mouse_shown);
 }
 
@@ -405,10 +408,12 @@ TEST(ZrdbfBrowse, LeftAndRightStepByOneField)
     zrtest::Run r = zrtest::run("zrdbf", {"WIDE.DBF"},
                         "key Right\ndump\nkey Right\nkey Right\nkey Right\ndump\nkey Left\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.dumps[0].row(2), Line().at(2, "Rec no").at(11, "NAME").at(34, "CITY").at(52, "NOTE").str());
-    // From NOTE on everything fits: Right stops there.
-    EXPECT_EQ(r.dumps[1].row(2), Line().at(2, "Rec no").at(11, "NOTE").at(44, "X").at(51, "AMOUNT").str());
-    EXPECT_EQ(r.dumps[2].row(2), Line().at(2, "Rec no").at(11, "CITY").at(29, "NOTE").at(62, "X").str());
+    EXPECT_EQ(r.dumps[0].row(2), Line().at(2, "Rec no").at(11, "NAME").at(34, "CITY").str());
+    // From CITY on everything fits: Right stops there.
+    EXPECT_EQ(r.dumps[1].row(2),
+              Line().at(2, "Rec no").at(11, "CITY").at(29, "NOTE").at(62, "X").at(69, "AMOUNT").str());
+    EXPECT_EQ(r.dumps[1].row(3), rule({9, 27, 60, 67}));
+    EXPECT_EQ(r.dumps[2].text, r.dumps[0].text);
 }
 
 TEST(ZrdbfBrowse, AHeaderClaimingMoreRecordsThanTheFileHolds)
@@ -456,9 +461,9 @@ TEST(ZrdbfBrowse, MouseClicksOnTheMenuBar)
     people(dir, 100);
     // A click on PgDn (columns 16-20), on DN, then held on DN.
     zrtest::Run r = zrtest::run("zrdbf", {"PEOPLE.DBF"},
-                        "mouse 17 1 left\nmouse 17 1\ndump\nmouse 29 1 left\nmouse 29 1\ndump\n"
-                        "mouse 29 1 left\nwait 500\nmouse 29 1\ndump\n"
-                        "mouse 9 1 left\nmouse 9 1\nkey Esc\n",
+                        "wait 10\nmouse 17 1 left\nmouse 17 1\ndump\nwait 10\nmouse 29 1 left\nmouse 29 1\ndump\n"
+                        "wait 10\nmouse 29 1 left\nwait 500\nmouse 29 1\ndump\n"
+                        "wait 10\nmouse 9 1 left\nmouse 9 1\ndump\nkey Esc\n",
                         {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(shown_number(r.dumps[0], 4), 22u);
@@ -467,6 +472,8 @@ TEST(ZrdbfBrowse, MouseClicksOnTheMenuBar)
     unsigned long held = shown_number(r.dumps[2], 4) - 23;
     EXPECT_GE(held, 5u);
     EXPECT_LE(held, 10u);
+    // Between two labels: nothing.
+    EXPECT_EQ(r.dumps[3].text, r.dumps[2].text);
 }
 
 // --- the structure screen ---
@@ -587,9 +594,10 @@ TEST(ZrdbfStructure, MouseZonesOfTheBrowseBarDoNothingHere)
     std::string dir = zrtest::scratch_dir();
     write_table(dir, "MANY.DBF", many_fields(50, 3));
     zrtest::Run r = zrtest::run("zrdbf", {"MANY.DBF"},
-                        "mouse 75 1 left\nmouse 75 1\ndump\n"
-                        "mouse 23 1 left\nmouse 23 1\nmouse 29 1 left\nmouse 29 1\nmouse 67 1 left\nmouse 67 1\ndump\n"
-                        "mouse 17 1 left\nmouse 17 1\ndump\nkey Esc\n",
+                        "wait 10\nmouse 75 1 left\nmouse 75 1\ndump\n"
+                        "wait 10\nmouse 23 1 left\nmouse 23 1\nwait 10\nmouse 29 1 left\nmouse 29 1\n"
+                        "wait 10\nmouse 67 1 left\nmouse 67 1\ndump\n"
+                        "wait 10\nmouse 17 1 left\nmouse 17 1\ndump\nkey Esc\n",
                         {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.dumps[0].row(1), zrtest::glyphs(structure_bar));

@@ -93,7 +93,7 @@ TEST(ZrdbfHeader, DescriptorCountRoundsDown)
 {
     struct {
         int header_len, fields;
-    } cases[] = {{32 * 3 + 33, 3}, {32 * 3 + 32, 2}, {32 * 4 + 20, 3}, {31, 0}, {0, 0}};
+    } cases[] = {{32 * 3 + 33, 3}, {32 * 3 + 32, 3}, {32 * 3 + 31, 2}, {32 * 4 + 20, 3}, {31, 0}, {12, 0}};
     for (auto& c : cases) {
         Table t;
         t.fields = {{"A", 'C', 1}, {"B", 'C', 1}, {"C", 'C', 1}};
@@ -174,8 +174,8 @@ TEST(ZrdbfBuffer, RecordsPastTheEndOfTheFile)
 TEST(ZrdbfLayout, FieldsPlacedWhileTheyFit)
 {
     Table t;
-    // widths: 13, 7, 33 (name 2 < 30), 13; the fourth would end past 79
-    t.fields = {{"NAME", 'C', 10}, {"FLAG", 'L', 1}, {"ID", 'C', 30}, {"OTHER", 'C', 10}};
+    // widths: 13, 7, 33 (name 2 < 30); the fourth would end at 62 + 20, past 79
+    t.fields = {{"NAME", 'C', 10}, {"FLAG", 'L', 1}, {"ID", 'C', 30}, {"OTHER", 'C', 20}};
     t.records = {record(t.fields, {})};
     auto o = open_bytes(bytes(t));
     DBF_STATE& st = *o->st;
@@ -198,8 +198,9 @@ TEST(ZrdbfLayout, CtrlRightWidthRule)
     } cases[] = {
         // 13 + 7 + 33 = 64 from the end, +18 passes 79 at CITY: start after it
         {{{"ID", 5}, {"NAME", 20}, {"CITY", 15}, {"NOTE", 30}, {"X", 4}, {"AMOUNT", 10}}, 3},
-        // a ten-character name counts its field length only
-        {{{"A", 40}, {"TENCHARSAB", 2}, {"B", 30}, {"C", 9}}, 1},
+        // a ten-character name counts its field length only: 72 + 5 stays
+        // within 79 where the 13 columns it takes on the screen would not
+        {{{"A", 40}, {"B", 30}, {"TENCHARSAB", 2}, {"C", 58}}, 2},
         // the last field alone already passes 79
         {{{"A", 5}, {"B", 5}, {"HUGE", 200}}, 2},
         // everything fits: back to the first field
@@ -233,7 +234,7 @@ TEST(ZrdbfLayout, RecordLineForms)
     EXPECT_EQ(l.substr(26, 7), std::string("\xBA ab\0\0\0", 7));
 
     record_line(st, 4294967294u, rec, line);
-    EXPECT_EQ(std::string(line, 8), "D2949672");
+    EXPECT_EQ(std::string(line, 8), "D4294967"); // " 4294967295" runs on
 }
 
 TEST(ZrdbfLayout, FieldsPastAShortRecordShowBlank)
@@ -269,5 +270,5 @@ TEST(ZrdbfStructureText, Lines)
     char line[80];
     count_line(st, "T.DBF", line);
     EXPECT_EQ(std::string(line, 80), " Record Count = 0        " + std::string(45, ' ') + "T.DBF" +
-                                         std::string(10, ' '));
+                                         std::string(5, ' '));
 }
