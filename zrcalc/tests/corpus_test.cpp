@@ -1,1 +1,197 @@
+// Real worksheets (Lotus 1-2-3 and Quattro Pro files of 1996): every cell the
+// grid shows in full agrees with libwps's wks2csv, an independent reader.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include "files.h"
+#include "sheet_loader.h"
+
+namespace {
+
+std::string corpus(const std::string& name) { return std::string(ZRCALC_CORPUS) + "/" + name; }
+
+// Standard output of a program run with these words.
+std::string capture(const std::vector<std::string>& words) {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv;
+        for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[65536];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+    close(fds[0]);
+    int status;
+    waitpid(pid, &status, 0);
+    return out;
+}
+
+using Table = std::vector<std::vector<std::string>>;
+
+Table parse_csv(const std::string& text) {
+    Table rows(1);
+    std::string field;
+    bool quoted = false, in_field = false;
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
+            else if (c == '"') quoted = false;
+            else field += c;
+        } else if (c == '"') {
+            quoted = in_field = true;
+        } else if (c == ',') {
+            rows.back().push_back(field);
+            field.clear();
+        } else if (c == '\n') {
+            rows.back().push_back(field);
+            field.clear();
+            rows.emplace_back();
+            in_field = false;
+        } else {
+            field += c;
+            in_field = true;
+        }
+    }
+    if (in_field || !field.empty()) rows.back().push_back(field);
+    if (rows.back().empty()) rows.pop_back();
+    return rows;
+}
+
+std::string trim(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// The number a shown text stands for, and half a unit of its last digit.
+double shown_value(const std::string& text, double* half_unit) {
+    std::string digits;
+    bool negative = false, percent = false;
+    for (char c : text) {
+        if (c == '(') negative = true;
+        else if (c == '%') percent = true;
+        else if (c != '$' && c != ',' && c != ')') digits += c;
+    }
+    size_t e = digits.find_first_of("eE");
+    std::string mantissa = digits.substr(0, e);
+    int exponent = e == std::string::npos ? 0 : atoi(digits.c_str() + e + 1);
+    size_t dot = mantissa.find('.');
+    int decimals = dot == std::string::npos ? 0 : int(mantissa.size() - dot - 1);
+    double v = strtod(digits.c_str(), nullptr) * (negative ? -1 : 1);
+    *half_unit = 0.5 * pow(10.0, exponent - decimals);
+    if (percent) {
+        v /= 100;
+        *half_unit /= 100;
+    }
+    return v;
+}
+
+struct Sheet {
+    const char* name;
+    Variant variant;
+};
+
+class Corpus : public ::testing::TestWithParam<Sheet> {};
+
+TEST_P(Corpus, ShownCellsAgreeWithWks2csv) {
+    if (find_on_path("wks2csv").empty()) GTEST_SKIP() << "wks2csv (libwps-tools) is not installed";
+    std::string path = corpus(GetParam().name);
+    if (access(path.c_str(), R_OK) != 0) GTEST_SKIP() << path << " is not there";
+    Table csv = parse_csv(capture({"wks2csv", path}));
+    ASSERT_GT(csv.size(), 1u);
+    ASSERT_EQ(load_file(path, GetParam().variant), HEADER_OK);
+
+    int numbers = 0, labels = 0, cut = 0;
+    for (int r = 0; r <= calc.last_row; r++) {
+        int last = -1;
+        each_cell(r, [&](int col, int64_t offset) {
+            if (col == last) return true; // the contents line and wks2csv take the first
+            last = col;
+            std::string theirs = size_t(r + 1) < csv.size() && size_t(col) < csv[r + 1].size()
+                                     ? csv[r + 1][col] : "";
+            RECORD rec = fetch_record(offset, FETCH_GRID);
+            int width = col_w(col);
+            char line[LINE_SIZE];
+            memset(line, ' ', sizeof line);
+            std::string where = std::string(GetParam().name) + " row " + std::to_string(r + 1) +
+                                " column " + std::to_string(col);
+            if (rec.opcode == OP_LABEL) {
+                int from = calc.variant == V_WQ1 ? 7 : 6;
+                std::string text;
+                for (int k = from; k < rec.len && rec.body[k]; k++) text += char(rec.body[k]);
+                if (calc.variant == V_WQ1) text.resize(std::min<size_t>(text.size(), rec.body[6]));
+                EXPECT_EQ(text, theirs) << where;
+                labels++;
+                return true;
+            }
+            if (rec.opcode == OP_INTEGER) format_integer(line, 0, width, rec.body, rec.len);
+            else if (rec.opcode == OP_NUMBER || rec.opcode == OP_FORMULA)
+                format_number(line, 0, width, rec.body, rec.len);
+            else return true;
+            std::string shown = trim(std::string(line, size_t(width)));
+            if (shown.empty() || shown.find('*') != std::string::npos) {
+                cut++;
+                return true;
+            }
+            numbers++;
+            if (rec.body[0] == 0xF9 || rec.body[0] == 0x79) { // month/day/year
+                EXPECT_EQ(shown, theirs) << where;
+                return true;
+            }
+            if (shown.find_first_of("0123456789") == std::string::npos) {
+                // Lotus's NA and ERR values; wks2csv calls them all nan.
+                EXPECT_TRUE(theirs == "nan" || theirs == "inf" || theirs == "-inf") << where;
+                return true;
+            }
+            double half = 0, ours = shown_value(shown, &half);
+            double value = strtod(theirs.c_str(), nullptr);
+            // wks2csv prints six significant digits.
+            EXPECT_NEAR(ours, value, half * 1.000001 + fabs(value) * 5e-6 + 1e-12)
+                << where << ": shown " << shown << ", wks2csv " << theirs;
+            return true;
+        });
+    }
+    // Nothing wks2csv sees is missing from the index.
+    for (size_t r = 1; r < csv.size(); r++)
+        for (size_t c = 0; c < csv[r].size(); c++) {
+            if (csv[r][c].empty()) continue;
+            bool found = false;
+            each_cell(int(r - 1), [&](int col, int64_t) {
+                found = found || col == int(c);
+                return true;
+            });
+            EXPECT_TRUE(found) << GetParam().name << " row " << r << " column " << c << ": "
+                               << csv[r][c];
+        }
+    EXPECT_GT(numbers + labels, 0);
+    RecordProperty("numbers", numbers);
+    RecordProperty("too_wide", cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worksheets, Corpus,
+                         ::testing::Values(Sheet{"KSBASE.WK1", V_LOTUS}, Sheet{"KSBASE.WQ1", V_WQ1},
+                                           Sheet{"PEYNEVAL.WK1", V_LOTUS}, Sheet{"PF.WK1", V_LOTUS},
+                                           Sheet{"PFVALUES.WK1", V_LOTUS},
+                                           Sheet{"TESTLOTU.WKS", V_LOTUS}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n) if (c == '.') c = '_';
+                             return n;
+                         });
+
+} // namespace

@@ -1,34 +1,15 @@
 // The reader in-process: header scan, cell index and the sliding window.
 #include <cstring>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include "calc.h"
-#include "headless.h"
+#include "sheet_loader.h"
 #include "wks_writer.h"
 
 namespace {
 
 using wks::Writer;
-
-// Reads the sheet as zrcalc's start-up does.
-HeaderResult load(const std::string& bytes, Variant v = V_LOTUS) {
-    std::string path = zrtest::scratch_dir() + "/sheet";
-    zrtest::write_file(path, bytes);
-    calc_reset();
-    calc.variant = v;
-    if (!calc_open_fd(open(path.c_str(), O_RDONLY))) return HEADER_NO_MEMORY;
-    read_window(0, WINDOW_SIZE);
-    HeaderResult h = scan_header();
-    if (h != HEADER_OK) return h;
-    calc.window_base = 0;
-    read_window(0, WINDOW_SIZE);
-    index_cells();
-    calc.window_base = 0;
-    read_window(0, WINDOW_SIZE);
-    return h;
-}
 
 // The columns of row r's records, in index order.
 std::vector<int> columns(int r) {

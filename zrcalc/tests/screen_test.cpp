@@ -348,3 +348,21 @@ TEST(Screen, Failures) {
 }
 
 } // namespace
+
+namespace {
+
+// KSBASE.WK1 (1996, Lotus 1-2-3): general-format columns (J, K) show their values.
+TEST(Screen, RealLotusSheet) {
+    std::string path = std::string(ZRCALC_CORPUS) + "/KSBASE.WK1";
+    std::string bytes = zrtest::read_file(path);
+    if (bytes.empty()) GTEST_SKIP() << path << " is not there";
+    zrtest::Run run = show(bytes, "dump\nkey Esc\n", "KSBASE.WK1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const zrtest::Dump& d = run.dumps[0];
+    EXPECT_EQ(d.row(2), pad80("A1: [W5] 'OBSERV"));
+    EXPECT_EQ(d.row(3), pad80("      A        B        C       D    E  F     G    H   I      J        K"));
+    EXPECT_EQ(d.row(4), pad80("1   OBSERV   DATE       X      Y    SOTEXT DEPTH  R   LSF    KS      STERR"));
+    EXPECT_EQ(d.row(6), pad80("3   4001    07/03/96 683.38 3133.59 c l     32.0 3.0 46.7 0.149635 0.004492"));
+}
+
+} // namespace
