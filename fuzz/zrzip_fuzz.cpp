@@ -1,0 +1,26 @@
+// Any bytes as an archive: the end record search, the directory walk and
+// every list line in both views.
+#include <cstdint>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include "zrzip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    int fd = memfd_create("archive", 0);
+    if (fd < 0) return 0;
+    if (size && write(fd, data, size) != ssize_t(size)) {
+        close(fd);
+        return 0;
+    }
+    zz.archive = "/proc/self/fd/" + std::to_string(fd);
+    if (read_zip() == 0) {
+        char line[81];
+        for (int view = 0; view < 2; view++) {
+            zz.crc_view = view;
+            for (int i = 0; i <= zz.last_entry; i++) format_entry(i, line);
+        }
+    }
+    close(fd);
+    return 0;
+}
