@@ -524,11 +524,34 @@ TEST(Zrconfig, ColourEditorUpOnFirstItem) {
     EXPECT_TRUE(shows(r.dumps[0], 1, "Colors for ZK"));
     EXPECT_TRUE(shows(r.dumps[1], 1, "Colors for ZR and ZW"));
     EXPECT_EQ(r.dumps[2].cursor_row, 12); // Down on item 11 went to item 1
-    // P: Up on the first item lands on 16.
+    // P: Up on the first item lands on 16; Up in ZK's editor comes back
+    // to the colours of ZR and ZW.
     std::string w = walk('P');
     w = w.substr(0, w.size() - std::string("key F10\nkey F10\n").size());
     r = run(s, start('P') + w + "key Up\ndump\n");
     EXPECT_TRUE(shows(r.dumps[0], 10, "I want the screen blanked"));
+    r = run(s, start('P') + w + "key F10\nkey Up\ndump\n");
+    EXPECT_TRUE(shows(r.dumps[0], 1, "Colors for ZR and ZW"));
+    // W and N land on 15, like R.
+    for (char c : {'W', 'N'}) {
+        std::string wc = walk(c);
+        r = run(s, start(c) + wc.substr(0, wc.size() - 8) + "key Up\ndump\n");
+        EXPECT_TRUE(shows(r.dumps[0], 9, "Enter set up string here.")) << c;
+    }
+}
+
+// Of two markers the first is used; the second block stays as it was.
+TEST(Zrconfig, FirstOfTwoMarkers) {
+    Suite s = make_suite();
+    std::string second = fixture::block(9);
+    std::string f = fixture::file(200, fixture::block(2), 300, 3) + fixture::file(0, second, 40, 4);
+    zrtest::write_file(s.dir + "/ZW.EXE", f);
+    Result r = run(s, start('W') + "type d:\\q\nkey F10\nkey y\nkey e\n");
+    ASSERT_EQ(r.status, 0);
+    std::string now = s.now("ZW.EXE");
+    EXPECT_EQ(now.substr(210, 5), std::string("D:\\Q") + std::string(1, 0));
+    EXPECT_EQ(now.substr(716), f.substr(716));
+    EXPECT_EQ(now.substr(0, 210), f.substr(0, 210));
 }
 
 } // namespace
