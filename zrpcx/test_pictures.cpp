@@ -41,6 +41,7 @@ std::string make_pcx(const PcxSpec& s) {
         for (int x = 0; x < s.width; x++) {
             uint32_t v = s.pixel ? s.pixel(x, y) : 0;
             for (int p = 0; p < s.planes; p++) {
+                if (size_t(x) * size_t(s.bpp) / 8 >= size_t(bpl)) break; // lines too short for the picture
                 if (direct) {
                     static const int shift[4] = {16, 8, 0, 24};
                     line[size_t(p) * bpl + size_t(x)] = uint8_t(v >> shift[p]);
