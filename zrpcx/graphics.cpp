@@ -20,3 +20,7 @@ void gfx_close() {
     if (gfx_headless()) ppm_close();
     else term_close();
 }
+
+void gfx_poll() {
+    if (!gfx_headless()) term_poll();
+}

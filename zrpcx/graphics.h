@@ -10,6 +10,9 @@ bool gfx_open(int width, int height);
 void gfx_show(const FRAMEBUF& fb);
 // Back to text mode: the text screen is shown again.
 void gfx_close();
+// While the picture waits for a key: shows it again when the window has
+// changed size (the console has repainted its text over it).
+void gfx_poll();
 
 // The two ways, chosen by the console in use.
 bool gfx_headless();
@@ -19,3 +22,4 @@ void ppm_close();
 bool term_open(int width, int height);
 void term_show(const FRAMEBUF& fb);
 void term_close();
+void term_poll();

@@ -22,6 +22,8 @@ extern char** environ;
 namespace {
 
 bool term_on = false;
+const FRAMEBUF* term_screen = nullptr; // what is shown, for a resized window
+int shown_cols = 0, shown_rows = 0;
 
 void out(const std::string& s) {
     size_t done = 0;
@@ -138,19 +140,31 @@ bool term_open(int, int) {
 void term_show(const FRAMEBUF& fb) {
     if (!term_on) return;
     ChafaTermInfo* info = term_info();
-    out(term_picture(fb.rgb.data(), fb.width, fb.height, terminal_geometry(), info, term_pixel_mode(info)));
+    TERMGEOM g = terminal_geometry();
+    term_screen = &fb;
+    shown_cols = g.cols;
+    shown_rows = g.rows;
+    out(term_picture(fb.rgb.data(), fb.width, fb.height, g, info, term_pixel_mode(info)));
+}
+
+void term_poll() {
+    if (!term_on || !term_screen) return;
+    TERMGEOM g = terminal_geometry();
+    if (g.cols != shown_cols || g.rows != shown_rows) term_show(*term_screen);
 }
 
 #else
 
 bool term_open(int, int) { return false; }
 void term_show(const FRAMEBUF&) {}
+void term_poll() {}
 
 #endif
 
 void term_close() {
     if (!term_on) return;
     term_on = false;
+    term_screen = nullptr;
     out("\033[0m\033[2J");
     // Handing the terminal away and back makes the console repaint it whole.
     std::vector<std::string> env;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "boxes.h"
 #include "conio.h"
+#include "graphics.h"
 #include "keys.h"
 #include "mouse.h"
 #include "pcx_kit.h"
@@ -85,6 +86,7 @@ int show_picture(ZRPCX& s, const char* typed) {
 
     unsigned char scan;
     for (;;) {
+        while (!kb_hit()) gfx_poll();
         int key = bgetch(&scan);
         if (key == K_ENTER || key == K_ESC) break;
     }
