@@ -905,7 +905,7 @@ void Terminal::push_mouse(int b, int x, int y, bool release, bool sgr) {
     MouseState m = mq_.empty() ? mouse_ : mq_.back();
     if (x < 0) x = 0;
     if (y < 0) y = 0;
-    if (x != m.col || y != m.row) m.moves++; // the user moved the pointer
+    m.moves++; // every report is the user's pointer: it wins over a placed cursor
     m.col = x;
     m.row = y;
     if (!(b & 64)) {

@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# End-to-end tests of the terminal console in a real terminal (a tmux pane of
+# 80x25): zrview's screens, glyphs, colours, keys and mouse, and a terminal
+# handed back whole after Esc, Ctrl+C, Ctrl+Z and a resize.
+#   tmux_test.sh BINDIR
+# Exits 0 when every case passes (or when tmux or zrview is missing: skipped).
+set -u
+
+BINDIR=$(cd "${1:?usage: tmux_test.sh BINDIR}" 2>/dev/null && pwd) || {
+    echo "tmux_test: no such directory: $1"
+    exit 1
+}
+if ! command -v tmux >/dev/null; then
+    echo "SKIP: tmux is not installed"
+    exit 0
+fi
+if [ ! -x "$BINDIR/zrview" ]; then
+    echo "SKIP: $BINDIR/zrview is not built yet"
+    exit 0
+fi
+
+WORK=$(mktemp -d)
+SOCK="zrtest-$$"
+CONF="$WORK/tmux.conf"
+if infocmp tmux-256color >/dev/null 2>&1; then term=tmux-256color; else term=screen; fi
+printf 'set -g default-terminal %s\nset -g history-limit 0\nset -g status off\n' "$term" >"$CONF"
+T=(tmux -L "$SOCK" -f "$CONF")
+cleanup() {
+    "${T[@]}" kill-server >/dev/null 2>&1
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+export LC_ALL=C.UTF-8
+
+fails=0
+fail() {
+    echo "FAIL: $*"
+    echo "--- screen:"
+    "${T[@]}" capture-pane -p -t t 2>/dev/null | sed 's/^/| /'
+    fails=$((fails + 1))
+}
+pass() { echo "ok: $*"; }
+
+row() { "${T[@]}" capture-pane -p -t t | sed -n "${1}p"; }
+flags() { "${T[@]}" display -p -t t "$1"; }
+keys() { "${T[@]}" send-keys -t t "$@"; }
+mouse() { "${T[@]}" send-keys -t t -l "$1"; }
+
+# Polls until row ROW matches the extended regex (or the flags format gives
+# the value); no fixed sleeps.
+wait_row() { # ROW REGEX [SECONDS]
+    local end=$((SECONDS + ${3:-10}))
+    while [ $SECONDS -le $end ]; do
+        row "$1" | grep -Eq -- "$2" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+wait_flags() { # FORMAT VALUE [SECONDS]
+    local end=$((SECONDS + ${3:-10}))
+    while [ $SECONDS -le $end ]; do
+        [ "$(flags "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+check_row() { # NAME ROW REGEX
+    if wait_row "$2" "$3"; then pass "$1"; else fail "$1: row $2 should match: $3"; fi
+}
+
+# The SGR codes written just before TEXT on a row, joined by ';'.
+sgr_before() { # ROW TEXT
+    "${T[@]}" capture-pane -p -e -t t | sed -n "${1}p" | sed 's/m\x1b\[/;/g' |
+        grep -o $'\x1b\\[[0-9;]*m'"$2" | head -1 | sed 's/^\x1b\[//; s/m.*//'
+}
+has_codes() { # CODES WANT...: every wanted code is among CODES
+    local codes=";$1;" w
+    shift
+    for w in "$@"; do
+        case "$codes" in *";$w;"*) ;; *) return 1 ;; esac
+    done
+}
+
+start_shell() {
+    "${T[@]}" kill-server >/dev/null 2>&1
+    "${T[@]}" new-session -d -s t -x 80 -y 25 \
+        "env -u ZR_CONSOLE -u ZR_MOUSE -u ZR_MODE PS1='$ ' bash --norc --noprofile"
+    keys "stty -g >$WORK/stty.before" Enter
+    wait_row 1 '^\$ stty' 5
+    keys clear Enter
+    wait_row 1 '^\$ *$' 5
+}
+
+shell_is_back() { # NAME
+    local ok=1
+    wait_flags '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}' 0001 ||
+        { fail "$1: alternate screen, mouse tracking or hidden cursor left on ($(flags '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}'))"; ok=0; }
+    keys "stty -g >$WORK/stty.after; cmp -s $WORK/stty.before $WORK/stty.after && echo tty-same-\$((6*7))" Enter
+    if wait_row '1,$' '^tty-same-42$' 5; then :; else fail "$1: terminal modes not restored or shell not answering"; ok=0; fi
+    [ $ok = 1 ] && pass "$1: terminal handed back (modes, screen, mouse, cursor)"
+    keys clear Enter
+    wait_row 1 '^\$ *$' 5
+}
+
+# A file of 200 CR LF lines, each with a ruler after the line number.
+text="$WORK/text.txt"
+for i in $(seq 1 200); do printf 'Line %03d |abcdefghijklmnopqrstuvwxyz\r\n' "$i"; done >"$text"
+heading_text='ESC EXIT│Up    │Dn    │PgUp  │PgDn  │Home  │End   │F1 HEX  │'
+
+# --- zrview: screen, glyphs, colours ----------------------------------------
+start_shell
+keys "$BINDIR/zrview $text" Enter
+check_row "heading glyphs" 1 "^${heading_text}F2 Wrap Off│ *\$"
+check_row "first page" 2 '^Line 001 \|abc'
+check_row "page is 23 lines" 24 '^Line 023 '
+check_row "file name on the last row" 25 "^${text}\$"
+if wait_flags '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}' 1110; then
+    pass "terminal modes while running (alternate screen, any-event SGR mouse, cursor hidden)"
+else
+    fail "terminal modes while running: $(flags '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}#{cursor_flag}')"
+fi
+
+# Move the pointer into the text so the heading shows its own colours; the
+# mouse cursor cell then shows attribute 31 through the masks (0x2F).
+mouse $'\e[<35;20;12M'
+wait_row 12 '^Line 011' 5
+c=$(sgr_before 1 'ESC EXIT')
+if has_codes "$c" 30 47; then pass "heading black on light grey (112)"; else fail "heading colours: SGR '$c'"; fi
+c=$(sgr_before 2 'Line 001')
+if has_codes "$c" 97 44 || has_codes "$c" 1 37 44; then pass "text white on blue (31)"; else fail "text colours: SGR '$c'"; fi
+c=$(sgr_before 25 "$text")
+if has_codes "$c" 30 47; then pass "file name in the heading colour"; else fail "file name colours: SGR '$c'"; fi
+ok=0
+for _ in $(seq 1 100); do
+    c=$(sgr_before 12 'j') # column 20 of "Line 011 |abcdefghijklmnopqrstuvwxyz"
+    # only the background differs from the text before it
+    if has_codes "$c" 42; then ok=1; break; fi
+    sleep 0.05
+done
+if [ $ok = 1 ]; then pass "mouse cursor drawn through the masks"; else fail "mouse cursor cell: SGR '$c'"; fi
+
+# --- keys -------------------------------------------------------------------
+keys NPage
+check_row "PgDn" 2 '^Line 024 '
+keys Down
+check_row "Down scrolls one line" 2 '^Line 025 '
+check_row "Down brings the next line at the bottom" 24 '^Line 047 '
+keys Up
+check_row "Up" 2 '^Line 024 '
+keys PPage
+check_row "PgUp" 2 '^Line 001 '
+keys End
+check_row "End shows the last page from its start" 2 '^Line 185 '
+check_row "End: the file ends on row 17" 17 '^Line 200 '
+keys Home
+check_row "Home" 2 '^Line 001 '
+keys F2
+check_row "F2: wrap off label" 1 "^${heading_text}F2 Wrap│◄────│────►\$"
+keys Right
+check_row "Right scrolls 8 columns" 2 '^ \|abcdefghijklmnopqrstuvwxyz *$'
+keys Left
+check_row "Left scrolls back" 2 '^Line 001 \|abc'
+keys F2
+check_row "F2 again: wrap on" 1 "^${heading_text}F2 Wrap Off│ *\$"
+
+# --- mouse clicks on the heading ----------------------------------------------
+mouse $'\e[<0;33;1M\e[<0;33;1m' # PgDn label, columns 31-36
+check_row "click on PgDn" 2 '^Line 024 '
+mouse $'\e[<0;12;1M\e[<0;12;1m' # Up label, columns 10-15
+check_row "click on Up" 2 '^Line 023 '
+mouse $'\e[<0;40;1M\e[<0;40;1m' # Home label, columns 38-43
+check_row "click on Home" 2 '^Line 001 '
+mouse $'\e[<0;55;1M\e[<0;55;1m' # F1 HEX label, columns 52-59
+check_row "click on F1: hex mode" 3 '^BYTE         00 01 02'
+check_row "hex dump" 4 '^00000000     4C 69 6E 65 20 30 30 31 20 7C 61 62 63 64 65 66    Line 001 \|abcdef'
+mouse $'\e[<0;55;1M\e[<0;55;1m'
+check_row "click on F1 again: text mode" 2 '^Line 001 '
+mouse $'\e[<0;3;1M\e[<0;3;1m' # ESC EXIT label
+check_row "click on ESC EXIT leaves" '1,3' '^\$ *$'
+shell_is_back "zrview ended by a click"
+
+# --- Esc, Ctrl+C, Ctrl+Z, resize ------------------------------------------------
+keys "$BINDIR/zrview $text" Enter
+wait_row 2 '^Line 001 '
+keys Escape
+check_row "Esc leaves zrview" '1,3' '^\$ *$'
+shell_is_back "zrview ended by Esc"
+
+keys "$BINDIR/zrview $text" Enter
+wait_row 2 '^Line 001 '
+keys C-c
+check_row "Ctrl+C ends zrview" '1,3' '^\$ *$'
+shell_is_back "zrview ended by Ctrl+C"
+
+keys "$BINDIR/zrview $text" Enter
+wait_row 2 '^Line 001 '
+keys NPage
+wait_row 2 '^Line 024 '
+keys C-z
+check_row "Ctrl+Z stops zrview" '1,5' 'Stopped'
+shell_is_back "zrview stopped by Ctrl+Z"
+keys fg Enter
+check_row "fg repaints zrview" 2 '^Line 024 '
+check_row "fg repaints the heading" 1 "^${heading_text}"
+keys NPage
+check_row "keys work after fg" 2 '^Line 047 '
+
+"${T[@]}" resize-window -t t -y 30
+check_row "taller window: screen kept" 2 '^Line 047 '
+"${T[@]}" resize-window -t t -y 20
+check_row "shorter window shows the top rows" 20 '^Line 065 '
+"${T[@]}" resize-window -t t -y 25
+check_row "back to 25 rows: footer repainted" 25 "^${text}\$"
+keys Escape
+check_row "Esc after the resizes" '1,25' '^\$ *$'
+shell_is_back "zrview after Ctrl+Z, fg and resizes"
+
+# --- without a mouse ------------------------------------------------------------
+keys "ZR_MOUSE=0 $BINDIR/zrview $text" Enter
+wait_row 2 '^Line 001 '
+if [ "$(flags '#{mouse_any_flag}')" = 0 ]; then pass "ZR_MOUSE=0: no mouse tracking"; else fail "ZR_MOUSE=0 still tracks the mouse"; fi
+keys Escape
+wait_row 1 '^\$ *$'
+
+# --- key decoding through the toolkit (the probe shows each key it reads) ---------
+probe="$BINDIR/headless_probe"
+if [ -x "$probe" ]; then
+    keys clear Enter
+    wait_row 1 '^\$ *$'
+    keys "$probe keys" Enter
+    wait_flags '#{alternate_on}' 1
+    # name, value, scan code
+    table=(
+        "F1 186 59" "F10 195 68" "F11 260 133" "Home 198 71" "Up 199 72" "PPage 200 73"
+        "Left 202 75" "Right 204 77" "End 206 79" "Down 207 80" "NPage 208 81" "IC 209 82"
+        "DC 210 83" "C-Left 242 115" "C-Right 243 116" "M-x 172 45" "M-r 146 19"
+        "Enter 13 28" "Tab 9 15" "BSpace 8 14" "C-a 1 30" "a 97 30" "Z 90 44"
+    )
+    n=0
+    for entry in "${table[@]}"; do
+        set -- $entry
+        n=$((n + 1))
+        keys "$1"
+        if wait_row "$n" "^key $2 scan $3 " 5; then
+            pass "key $1 reads $2, scan $3"
+        else
+            fail "key $1 should read $2 scan $3, got: $(row "$n")"
+            break
+        fi
+    done
+    # A child takes the terminal and gives it back.
+    keys c
+    wait_row 1 '^ *$' 5
+    keys x
+    check_row "child reads keys" 1 '^key 120 scan 45 '
+    keys Escape
+    check_row "parent repaints after the child" 23 '^key 90 scan 44 '
+    check_row "the key that started the child" 24 '^key 99 scan 46 '
+    check_row "parent goes on after the child" 25 '^child 0'
+    keys Escape
+    wait_row 1 '^\$ *$'
+    shell_is_back "probe ended by Esc"
+else
+    echo "SKIP: $probe is not built: key decoding cases"
+fi
+
+if [ $fails -gt 0 ]; then
+    echo "tmux_test: $fails case(s) failed"
+    exit 1
+fi
+echo "tmux_test: all cases passed"
