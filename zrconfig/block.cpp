@@ -20,10 +20,9 @@ CONFIG cfg;
 
 int find_block(const uint8_t* window, int len) {
     if (len < MARKER_LEN) return -1;
-    const uint8_t* end = window + len;
-    const uint8_t* hit = std::search(window, end, MARKER, MARKER + MARKER_LEN);
-    if (hit == end) return -1;
-    int pos = int(hit - window) + MARKER_TO_BLOCK;
+    const void* hit = memmem(window, size_t(len), MARKER, MARKER_LEN);
+    if (!hit) return -1;
+    int pos = int(static_cast<const uint8_t*>(hit) - window) + MARKER_TO_BLOCK;
     // A block cut off by the end of the file is no block: nothing may be
     // written past the bytes that were read.
     if (pos + BLOCK_SIZE > len) return -1;
