@@ -165,6 +165,10 @@ void term_close() {
     if (!term_on) return;
     term_on = false;
     term_screen = nullptr;
+#ifdef ZR_HAVE_CHAFA
+    // Kitty keeps placed images over cleared text: delete them.
+    if (term_pixel_mode(term_info()) == TERM_KITTY) out("\033_Ga=d\033\\");
+#endif
     out("\033[0m\033[2J");
     // Handing the terminal away and back makes the console repaint it whole.
     std::vector<std::string> env;
