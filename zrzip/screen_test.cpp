@@ -291,6 +291,19 @@ TEST(ListScreen, ViewSwitch) {
     EXPECT_EQ(r.dumps[3].row(1), KEY_BAR_DIR);
 }
 
+TEST(ListScreen, SameViewAgainDoesNotRedraw) {
+    std::string zip = write_zip(members(1));
+    // Select colour 30: a redraw paints the mark column of the highlighted
+    // line in it; rewriting the mark column paints it in the alert colour.
+    auto r = zrun(zip, "key Alt+C\nkey Space\ndump\nkey Alt+C\ndump\nkey Alt+H\ndump\nkey Esc\n", {},
+                  {"112", "31", "25", "113", "30"});
+    EXPECT_EQ(r.dumps[0].attr_at(2, 2), 79);
+    EXPECT_EQ(r.dumps[1].attr_at(2, 2), 79);
+    EXPECT_EQ(r.dumps[1].row(1), KEY_BAR_CRC);
+    EXPECT_EQ(r.dumps[2].attr_at(2, 2), 30);
+    EXPECT_EQ(r.dumps[2].row(1), KEY_BAR_DIR);
+}
+
 TEST(ListScreen, LongLinesStopBeforeTheScrollBar) {
     Member m = member(std::string(30, 'd') + "/LONG.TXT");
     m.date = (20 << 9) | (1 << 5) | 1; // 2000: a three-digit year
