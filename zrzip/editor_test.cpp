@@ -23,6 +23,8 @@ void console_with(const std::string& script, bool mouse = false) {
     unsetenv("ZR_DUMP");
     static char name[] = "zrzip";
     static char* argv[] = {name, nullptr};
+    delete console.backend; // one console at a time in this process
+    console.backend = nullptr;
     zr_init(Program::zrzip, 1, argv);
     zz = ZRZIP{};
     zz.rows = 25;
@@ -51,9 +53,17 @@ std::string screen_text(int x, int y, int n) {
     return s;
 }
 
+class LineEditor : public ::testing::Test {
+protected:
+    void TearDown() override {
+        delete console.backend;
+        console.backend = nullptr;
+    }
+};
+
 } // namespace
 
-TEST(LineEditor, FirstKeyRule) {
+TEST_F(LineEditor, FirstKeyRule) {
     // The first printable key replaces a pre-filled text.
     EXPECT_EQ(edit("C:/ARCHIVES", "type x\nkey Enter\n").text, "x");
     // Moving first edits it instead (overwrite mode to start with).
@@ -63,7 +73,7 @@ TEST(LineEditor, FirstKeyRule) {
     EXPECT_EQ(edit("ABC", "key End\nkey Backspace\ntype d\nkey Enter\n").text, "ABd");
 }
 
-TEST(LineEditor, InsertModeAndTheFullField) {
+TEST_F(LineEditor, InsertModeAndTheFullField) {
     Edit e = edit("ABC", "key Ins\nkey Right\ntype x\nkey Enter\n");
     EXPECT_EQ(e.text, "AxBC");
     EXPECT_EQ(zz.insert_mode, 1);
@@ -73,7 +83,7 @@ TEST(LineEditor, InsertModeAndTheFullField) {
     EXPECT_EQ(edit("ABC", "key Ins\nkey Ins\ntype x\nkey Enter\n").text, "xBC");
 }
 
-TEST(LineEditor, CursorShapeFollowsTheMode) {
+TEST_F(LineEditor, CursorShapeFollowsTheMode) {
     // Insert shows the block cursor, overwrite the underline; the mode lasts.
     edit("DIR", "key Ins\nkey Esc\n");
     EXPECT_EQ(console.cursor_shape, 2);
@@ -83,7 +93,7 @@ TEST(LineEditor, CursorShapeFollowsTheMode) {
     EXPECT_EQ(console.cursor_x + 1, 19);
 }
 
-TEST(LineEditor, EdgesOfTheText) {
+TEST_F(LineEditor, EdgesOfTheText) {
     // Backspace at the start and Delete after the end change nothing.
     EXPECT_EQ(edit("AB", "key Home\nkey Backspace\nkey End\nkey Del\nkey Enter\n").text, "AB");
     EXPECT_EQ(edit("ABCD", "key Right\nkey Del\nkey Enter\n").text, "ACD");
@@ -97,7 +107,7 @@ TEST(LineEditor, EdgesOfTheText) {
     EXPECT_EQ(edit("ABC", "key End\ntype x\nkey Enter\n", 4).text, "ABC");
 }
 
-TEST(LineEditor, EndersAndTheField) {
+TEST_F(LineEditor, EndersAndTheField) {
     EXPECT_EQ(edit("A", "key Tab\n").ender, '\t');
     EXPECT_EQ(edit("A", "key Esc\n").ender, 27);
     Edit e = edit("TEXT", "type new\nkey Enter\n", 10);
@@ -110,7 +120,7 @@ TEST(LineEditor, EndersAndTheField) {
     EXPECT_EQ(con::wherex() + video.windowx1, 16 + 3);
 }
 
-TEST(LineEditor, MouseZonesOfTheExtractionBox) {
+TEST_F(LineEditor, MouseZonesOfTheExtractionBox) {
     EXPECT_EQ(edit("A", "mouse 1 1\nmouse 20 10 left\nmouse 20 10\n", 60, true).ender, 13);
     EXPECT_EQ(edit("A", "mouse 1 1\nmouse 60 10 left\nmouse 60 10\n", 60, true).ender, 27);
     EXPECT_EQ(edit("A", "mouse 1 1\nmouse 40 12 left\nmouse 40 12\n", 60, true).ender, 9);

@@ -299,7 +299,7 @@ void expect_agrees_with_zipinfo(const std::string& path) {
         snprintf(crc, sizeof crc, "%08x", e.crc);
         EXPECT_EQ(crc, t.crc);
         if (e.size != 0xFFFFFFFFu) { // ZIP64 keeps the real size elsewhere
-            EXPECT_EQ(e.size, t.size);
+            EXPECT_EQ(uint32_t{e.size}, t.size); // a copy: the record is packed
         }
         EXPECT_EQ(e.attrib & 0xFF, t.attrib);
     }
@@ -330,8 +330,8 @@ TEST(ReadZip, InfoZipArchivesAgreeWithZipinfo) {
     ASSERT_TRUE(by_name.count("NOTES.TXT"));
     EXPECT_STREQ(by_name["NOTES.TXT"]->path, "DOCS/SUB");
     EXPECT_STREQ(by_name["stored.bin"]->path, " ");
-    EXPECT_EQ(by_name["stored.bin"]->method, 0);
-    EXPECT_EQ(by_name["README.TXT"]->method, 8);
+    EXPECT_EQ(+by_name["stored.bin"]->method, 0);
+    EXPECT_EQ(+by_name["README.TXT"]->method, 8);
     EXPECT_TRUE(by_name.count("SECRET.TXT")); // encrypted: listed like any other
     EXPECT_EQ(by_name["READONLY.TXT"]->attrib & 1, 1);
     EXPECT_NE(line_of(int(by_name["READONLY.TXT"] - zz.entry_table.data())).find(" r "), std::string::npos);
