@@ -80,6 +80,8 @@ int byte_at(DOCVIEW& dv, int& pos);
 // window moves when the byte there is wanted); never past the data.
 // False when pos stood past the data already.
 bool step(DOCVIEW& dv, int& pos);
+// k steps at once; false when the data ended first.
+bool advance(DOCVIEW& dv, int& pos, int64_t k);
 // Steps pos back one byte, moving the window back at its start; false at
 // the text start.
 bool step_back(DOCVIEW& dv, int& pos);

@@ -122,6 +122,18 @@ bool step(DOCVIEW& dv, int& pos) {
     return true;
 }
 
+bool advance(DOCVIEW& dv, int& pos, int64_t k) {
+    while (k > 0) {
+        if (pos >= WINDOW_SIZE) forward(dv, pos);
+        if (at_end(dv, pos)) return false;
+        int limit = dv.valid_length == WINDOW_FULL ? WINDOW_SIZE : int(dv.valid_length);
+        int d = int(std::min<int64_t>(k, limit - pos));
+        pos += d;
+        k -= d;
+    }
+    return true;
+}
+
 bool step_back(DOCVIEW& dv, int& pos) {
     if (pos <= 0) {
         pos = 0;

@@ -18,12 +18,14 @@ bool skip_sequence(DOCVIEW& dv, int& pos) {
     int n = len[0] | len[1] << 8;
     int type = -1;
     bool centring = false;
-    for (int i = SEQUENCE_TYPE_AT; i < n + 3; i++) {
+    int i = SEQUENCE_TYPE_AT;
+    for (; i < n + 3 && i <= SEQUENCE_MARK_AT; i++) {
         int b;
-        if (!step(dv, pos) || (b = byte_at(dv, pos)) < 0) break;
+        if (!step(dv, pos) || (b = byte_at(dv, pos)) < 0) return false;
         if (i == SEQUENCE_TYPE_AT) type = b;
         if (i == SEQUENCE_MARK_AT) centring = type == CENTRE_TYPE && b == CENTRE_MARK;
     }
+    advance(dv, pos, n + 3 - i);
     return centring;
 }
 

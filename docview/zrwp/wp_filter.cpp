@@ -9,16 +9,14 @@ constexpr int TAB_CODE = 193;               // 9 bytes; its flags say tab or cen
 constexpr int TAB_CODE_SIZE = 9;
 constexpr int INDENT_CODE = 194;            // 11 bytes
 constexpr int INDENT_CODE_SIZE = 11;
-constexpr int FIXED_FIRST = 192, FIXED_LAST = 207;
+constexpr int FIXED_FIRST = 192;                 // 192-207 fixed length
 constexpr int VARIABLE_FIRST = 208;
 
 bool line_end(int c) { return c == 10 || c == 13 || c == 11; }
 int next_tab(int col) { return (col / WP_TAB + 1) * WP_TAB; }
 
 // Steps pos k bytes on (stopping at the end of the data).
-void skip(DOCVIEW& dv, int& pos, int k) {
-    for (int i = 0; i < k && step(dv, pos); i++) {}
-}
+void skip(DOCVIEW& dv, int& pos, int k) { advance(dv, pos, k); }
 
 // A fixed-length function runs to the next byte equal to its code.
 void skip_fixed(DOCVIEW& dv, int& pos, int code) {

@@ -1,0 +1,60 @@
+// Shared body of the document viewer fuzz targets: the input is the
+// document (repeated past two windows when its first byte is odd, so that
+// the window moves), its last bytes choose the keys pressed.
+#pragma once
+#include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include "frame.h"
+#include "keys.h"
+#include "video.h"
+
+namespace docfuzz {
+
+inline void check(const DOCVIEW& dv) {
+    bool ok = dv.top >= 0 && dv.top <= WINDOW_SIZE && dv.position >= 0 && dv.position <= WINDOW_SIZE &&
+              dv.left_column >= 0 && dv.window_start >= dv.text_start &&
+              (dv.valid_length == WINDOW_FULL || dv.position <= int(dv.valid_length)) &&
+              (dv.valid_length == WINDOW_FULL || dv.valid_length <= unsigned(WINDOW_SIZE));
+    if (!ok) __builtin_trap();
+}
+
+inline int run(const DOCFILTER& f, const uint8_t* data, size_t size) {
+    static bool started = false;
+    if (!started) {
+        setenv("ZR_CONSOLE", "headless", 1);
+        setenv("ZR_DUMP", "/dev/null", 1);
+        static char name[] = "fuzz";
+        static char* argv[] = {name, nullptr};
+        zr_init(f.program, 1, argv);
+        started = true;
+    }
+    std::string doc(reinterpret_cast<const char*>(data), size);
+    if (size > 0 && (data[0] & 1))
+        while (doc.size() < 3 * size_t(WINDOW_SIZE)) doc.append(reinterpret_cast<const char*>(data), size);
+    int fd = memfd_create("doc", 0);
+    if (fd < 0) return 0;
+    if (write(fd, doc.data(), doc.size()) != ssize_t(doc.size())) {
+        close(fd);
+        return 0;
+    }
+    static DOCVIEW dv;
+    dv = DOCVIEW{};
+    frame_attach(dv, fd);
+    frame_load(dv, f);
+    video.screenheight = uint8_t(size > 1 && (data[1] & 1) ? 50 : 25);
+    draw_screen(dv);
+    check(dv);
+    static const int keys[] = {K_PGDN, K_DOWN, K_PGUP, K_UP, K_RIGHT, K_LEFT, K_PGDN, K_PGDN};
+    for (size_t i = 0; i < 48 && i < size; i++) {
+        int key = keys[data[size - 1 - i] % 8];
+        if (f.key) f.key(dv, key);
+        else scroll_key(dv, key);
+        check(dv);
+    }
+    frame_close(dv);
+    return 0;
+}
+
+} // namespace docfuzz
