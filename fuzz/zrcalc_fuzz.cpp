@@ -1,0 +1,71 @@
+// zrcalc over arbitrary bytes: the record walk, the index, the grid lines and
+// the contents line of the sheet they make, and the cell formats on their own.
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <sys/mman.h>
+#include <unistd.h>
+#include "calc.h"
+
+namespace {
+
+void format_all(const uint8_t* data, size_t size) {
+    char line[LINE_SIZE];
+    int len = int(size < 300 ? size : 300);
+    for (int width : {0, 1, 9, 75, 255}) {
+        for (int x : {0, 40, LINE_SIZE - 20}) {
+            format_number(line, x, width, data, len);
+            format_integer(line, x, width, data, len);
+            format_label(line, x, width, data, len, V_LOTUS);
+            format_label(line, x, width, data, len, V_WQ1);
+        }
+    }
+    char text[SCRATCH_SIZE] = "";
+    size_t n = size < 40 ? size : 40;
+    for (size_t i = 0; i < n; i++) text[i] = char(data[i] ? data[i] : '1');
+    insert_commas(text, data[0] & 15, sizeof text);
+}
+
+void walk_sheet(const uint8_t* data, size_t size) {
+    int fd = memfd_create("sheet", 0);
+    if (fd < 0) return;
+    for (size_t done = 0; done < size;) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    calc_reset();
+    calc.variant = Variant(size % 3);
+    if (!calc_open_fd(fd)) return;
+    read_window(0, WINDOW_SIZE);
+    if (scan_header() != HEADER_OK) return;
+    calc.window_base = 0;
+    read_window(0, WINDOW_SIZE);
+    index_cells();
+    calc.window_base = 0;
+    read_window(0, WINDOW_SIZE);
+    char line[LINE_SIZE], contents[81], heading[80];
+    for (int first_col : {0, 3, 250}) {
+        calc.first_col = first_col;
+        compute_right_col();
+        build_heading(heading);
+        for (int top : {0, calc.last_row / 2, calc.last_row - 1}) {
+            calc.top_row = top < 0 ? 0 : top;
+            for (int i = 0; i < 21; i++) build_grid_line(i, line);
+            for (int cur = calc.first_col; cur <= calc.right_col && cur < NUM_COLS; cur++) {
+                calc.cur_col = cur;
+                calc.cur_line = cur % 21;
+                build_contents_line(contents);
+            }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    format_all(data, size);
+    walk_sheet(data, size);
+    return 0;
+}
