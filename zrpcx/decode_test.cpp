@@ -324,6 +324,12 @@ TEST_F(Decode, Palettes) {
     path = file("badmark.pcx", wrong);
     EXPECT_EQ(pcx_file_palette(7, path.c_str(), &p), PCX_ERR_PALETTE);
     EXPECT_EQ(pcx_file_palette(22, path.c_str(), &p), PCX_ERR_TYPE);
+    // Bytes after the palette: it is found right after the picture.
+    s.vga_palette = true;
+    path = file("trailing.pcx", make_pcx(s) + std::string(100, '\x55'));
+    ASSERT_EQ(pcx_file_palette(7, path.c_str(), &p), 0);
+    EXPECT_EQ(rgb_text(p.rgb[3]), "3,252,1");
+    s.vga_palette = false;
 
     // 16 colours with an all-black header palette: the adapter's own colours.
     s.bpp = 1;

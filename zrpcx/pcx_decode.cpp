@@ -19,6 +19,7 @@ bool refill(PCX_SOURCE& s) {
         s.at_end = true; // read errors only shorten the picture
         return false;
     }
+    s.base += s.len;
     s.data = s.buf;
     s.len = size_t(n);
     s.pos = 0;
@@ -136,6 +137,12 @@ size_t pcx_unpack(PCX_SOURCE& s, uint8_t* out, size_t n, bool rle) {
         }
         s.pos = pos;
     }
+}
+
+void pcx_skip_lines(PCX_SOURCE& s, const PCXHEADER& h, const PCXLAYOUT& l, std::vector<uint8_t>& line) {
+    line.resize(l.line_size);
+    for (int r = 0; r < l.height; r++)
+        if (pcx_unpack(s, line.data(), l.line_size, h.encoding != 0) < l.line_size) return;
 }
 
 void pcx_draw(PCX_SOURCE& s, const PCXHEADER& h, const PCXLAYOUT& l, FRAMEBUF& fb,

@@ -100,11 +100,20 @@ int pcx_file_palette(int type, const char* name, PCXPALETTE* p) {
         if (!drawable || pcx_colours(l) <= 16) {
             if (!pcx_header_palette(h, p)) pcx_default_palette(p);
         } else {
+            // At the end of the file; failing that, right after the picture
+            // (files with bytes after their palette).
             struct stat st;
             uint8_t tail[PCX_VGA_PALETTE];
-            if (fstat(fd, &st) != 0 || st.st_size < PCX_HEADER_SIZE + PCX_VGA_PALETTE ||
-                !read_at(fd, tail, sizeof tail, st.st_size - PCX_VGA_PALETTE) || !pcx_vga_palette(tail, p))
-                r = PCX_ERR_PALETTE;
+            bool found = fstat(fd, &st) == 0 && st.st_size >= PCX_HEADER_SIZE + PCX_VGA_PALETTE &&
+                         read_at(fd, tail, sizeof tail, st.st_size - PCX_VGA_PALETTE) && pcx_vga_palette(tail, p);
+            if (!found && kit.work && kit.work_size && lseek(fd, PCX_HEADER_SIZE, SEEK_SET) == PCX_HEADER_SIZE) {
+                PCX_SOURCE s;
+                pcx_source_file(s, fd, kit.work, kit.work_size);
+                s.base = PCX_HEADER_SIZE;
+                pcx_skip_lines(s, h, l, kit.line);
+                found = read_at(fd, tail, sizeof tail, off_t(pcx_offset(s))) && pcx_vga_palette(tail, p);
+            }
+            if (!found) r = PCX_ERR_PALETTE;
         }
     }
     close(fd);
