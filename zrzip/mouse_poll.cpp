@@ -46,6 +46,28 @@ void set_thumb(int row) {
     zz.thumb_row = row;
 }
 
+// A press on the thumb: it follows the pointer down column 80, and the
+// list follows it when the button comes up.
+void drag_thumb() {
+    if (zz.last_entry <= zz.visible) return;
+    int b, x, y;
+    for (;;) {
+        get_status(&b, &x, &y);
+        if (!b || x / 8 != 79) break;
+        int row = y / 8 + 1;
+        if (row != zz.thumb_row && row >= 4 && row <= zz.rows - 2) set_thumb(row);
+    }
+    if (zz.visible <= 2) return; // no track to measure against
+    int span = zz.last_entry - zz.visible;
+    // A thumb left on row 3 would give a top above the first member.
+    int top = std::clamp((zz.thumb_row - 4) * span / (zz.visible - 2), 0, span);
+    if (top == zz.top_entry) return;
+    show_entry(zz.cur_entry, zz.text_color);
+    zz.top_entry = top;
+    if (zz.cur_entry < top || zz.cur_entry > top + zz.visible) zz.cur_entry = top;
+    draw_list();
+}
+
 int scroll_bar_click(int row) {
     if (row == 2) return K_UP;
     if (row == zz.rows - 1) return K_DOWN;
@@ -92,26 +114,6 @@ int zones(int mode, int buttons, int col, int row) {
 }
 
 } // namespace
-
-void drag_thumb() {
-    if (zz.last_entry <= zz.visible) return;
-    int b, x, y;
-    for (;;) {
-        get_status(&b, &x, &y);
-        if (!b || x / 8 != 79) break;
-        int row = y / 8 + 1;
-        if (row != zz.thumb_row && row >= 4 && row <= zz.rows - 2) set_thumb(row);
-    }
-    if (zz.visible <= 2) return; // no track to measure against
-    int span = zz.last_entry - zz.visible;
-    // A thumb left on row 3 would give a top above the first member.
-    int top = std::clamp((zz.thumb_row - 4) * span / (zz.visible - 2), 0, span);
-    if (top == zz.top_entry) return;
-    show_entry(zz.cur_entry, zz.text_color);
-    zz.top_entry = top;
-    if (zz.cur_entry < top || zz.cur_entry > top + zz.visible) zz.cur_entry = top;
-    draw_list();
-}
 
 int poll_mouse(int mode) {
     if (!mouse_installed) return 0;

@@ -145,6 +145,10 @@ TEST(ListScreen, ColoursAndRowsFromSixOrMoreArguments) {
     EXPECT_EQ(d.attr_at(24, 1), 116);
     EXPECT_EQ(d.attr_at(3, 2), 300 & 0xFF);
     EXPECT_EQ(d.attr_at(3, 3), 23);
+    // A row count that leaves no list: the screen's rows.
+    auto zero = zrun(zip, "dump\nkey Esc\n", {{"ZR_ROWS", "30"}}, {"112", "31", "0", "113", "79"});
+    EXPECT_EQ(zero.dumps[0].row(30), pad80(zip));
+    EXPECT_EQ(zero.dumps[0].row(29), glyphs(" " + line("F27.TXT") + " \x1F"));
 }
 
 TEST(ListScreen, MonochromeDefaults) {

@@ -91,7 +91,8 @@ char* format_entry(int index, char* line); // line: at least 81 characters
 // Boxes, menus, mouse poll, line editor.
 void draw_box(int x1, int y1, int x2, int y2, bool shadow);
 void open_box(uint8_t* save, int x1, int y1, int x2, int y2, bool shadow);
-void close_box(const uint8_t* save, int x1, int y1, int x2, int y2); // covered rectangle
+// Restores what a box covered: with a shadow, (x1, y1) to (x2 + 2, y2 + 1).
+void close_box(const uint8_t* save, int x1, int y1, int x2, int y2);
 void message_box(int code, bool fatal);
 int popup_menu(int x1, int y1, int x2, int y2, const char* hot, int count, int mode,
                const char* const* items);
@@ -106,8 +107,6 @@ void show_entry(int index, int attr);
 void move_to(int index);
 void jump_to(int index);
 void update_thumb();
-void scroll_bar_click(int row);
-void drag_thumb();
 void rewrite_marks();
 void run_command(int code);
 void mark_menu();
