@@ -662,3 +662,39 @@ TEST(ZrdbfStart, EveryAcceptedVersionByteOpens)
         EXPECT_EQ(r.status, 0) << v << r.err;
     }
 }
+
+TEST(ZrdbfBrowse, RecordsBeyondFourGigabytes)
+{
+    // 70,000,000 records of 64 bytes: the last ones lie past 4 GB.  The file
+    // is sparse: only its header and its last page are written.
+    std::string dir = zrtest::scratch_dir();
+    Table t;
+    t.fields = {{"KEY", 'C', 12}, {"PAD", 'C', 51}};
+    const uint32_t n = 70000000;
+    t.claimed = n;
+    std::string head = bytes(t);
+    head.pop_back(); // no end mark yet
+    std::string path = dir + "/HUGE.DBF";
+    zrtest::write_file(path, head);
+    std::string tail;
+    for (uint32_t i = n - 21; i < n; i++)
+        tail += record(t.fields, {"K" + std::to_string(i)});
+    FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    int64_t at = int64_t(head.size()) + int64_t(n - 21) * 64;
+    ASSERT_EQ(fseeko(f, off_t(at), SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), f), tail.size());
+    std::fclose(f);
+
+    zrtest::Run r = zrtest::run("zrdbf", {"HUGE.DBF"}, "key End\ndump\nkey Up\ndump\nkey Esc\n", {}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Eight digits: the separator in column 9 covers the last one.
+    EXPECT_EQ(cells(r.dumps[0].row(4), 1, 9), " 6999998\xE2\x95\x91");
+    EXPECT_EQ(cells(r.dumps[0].row(4), 11, 9), "K69999979");
+    EXPECT_EQ(cells(r.dumps[0].row(24), 11, 9), "K69999999");
+    EXPECT_EQ(r.dumps[0].row(25), count_row(n, "HUGE.DBF"));
+    // The record above is a hole in the file: NUL bytes, shown blank.
+    EXPECT_EQ(cells(r.dumps[1].row(4), 1, 20), " 6999997\xE2\x95\x91" + std::string(11, ' '));
+    EXPECT_EQ(cells(r.dumps[1].row(5), 11, 9), "K69999979");
+    std::remove(path.c_str());
+}

@@ -17,12 +17,15 @@ struct Opened {
     ~Opened() { close_table(*st); }
 };
 
-std::unique_ptr<Opened> open_bytes(const std::string& bytes, const std::string& name = "T.DBF")
+// Each table in a file of its own, all in one directory.
+std::unique_ptr<Opened> open_bytes(const std::string& bytes)
 {
+    static const std::string dir = zrtest::scratch_dir();
+    static int count = 0;
+    std::string path = dir + "/T" + std::to_string(count++) + ".DBF";
     auto o = std::make_unique<Opened>();
-    std::string dir = zrtest::scratch_dir();
-    zrtest::write_file(dir + "/" + name, bytes);
-    o->result = open_table(*o->st, dir + "/" + name);
+    zrtest::write_file(path, bytes);
+    o->result = open_table(*o->st, path);
     return o;
 }
 
