@@ -301,6 +301,7 @@ private:
     std::string in_;
     uint64_t in_time_ = 0; // when the last input byte came
     uint64_t last_poll_ = 0;
+    bool drawn_ = false; // the screen changed since the last input poll
     std::deque<KeyEvent> keys_;
     std::deque<MouseState> mq_;
     MouseState mouse_{};
@@ -553,6 +554,7 @@ void Terminal::draw(const ScreenState& s, bool force) {
     if (changed || force) {
         wnoutrefresh(stdscr);
         doupdate();
+        drawn_ = true;
         shown_x_ = cx;
         shown_y_ = cy;
     }
@@ -703,14 +705,14 @@ bool Terminal::fill(int timeout_ms) {
         if (!(p.revents & POLLIN)) {
             // The terminal is gone: nobody can answer any more.
             close_terminal();
-            _exit(1);
+            exit(1);
         }
     }
     char buf[512];
     ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n == 0) {
         close_terminal();
-        _exit(1);
+        exit(1);
     }
     if (n < 0) return false;
     in_.append(buf, size_t(n));
@@ -952,6 +954,14 @@ bool Terminal::pump(int timeout_ms) {
 // Nothing pending: sleep in poll() so a program polling in a loop stays idle.
 // Calls spaced wider than the wait (a program doing its own timing) do not wait.
 void Terminal::idle_wait() {
+    if (drawn_) {
+        // The program has just changed the screen: it is busy, not idle, and
+        // may be about to look for the click its new screen invites.
+        drawn_ = false;
+        pump(0);
+        last_poll_ = mono_ms();
+        return;
+    }
     uint64_t now = mono_ms();
     int wait = kIdleWaitMs - int(now - last_poll_ < uint64_t(kIdleWaitMs) ? now - last_poll_ : kIdleWaitMs);
     pump(wait);
