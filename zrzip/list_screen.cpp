@@ -124,13 +124,17 @@ void draw_list() {
     show_cursor();
 }
 
+void move_thumb(int row) {
+    put_cell(80, zz.thumb_row, TRACK, zz.heading_color);
+    put_cell(80, row, TRACK, zz.alert_attr);
+    zz.thumb_row = row;
+}
+
 void update_thumb() {
     int row = 3;
     if (zz.last_entry > zz.visible)
         row = 3 + (zz.visible - 2) * zz.top_entry / (zz.last_entry - zz.visible);
-    put_cell(80, zz.thumb_row, TRACK, zz.heading_color);
-    put_cell(80, row, TRACK, zz.alert_attr);
-    zz.thumb_row = row;
+    move_thumb(row);
 }
 
 void move_to(int index) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include "keys.h"
 #include "mouse.h"
-#include "video.h"
 #include "zrzip.h"
 
 namespace {
@@ -37,15 +36,6 @@ int list_click(int buttons, int row) {
     return NOTHING;
 }
 
-void set_thumb(int row) {
-    char track = char(176);
-    video.attribute = uint8_t(zz.heading_color);
-    put_st(80, zz.thumb_row, &track, 1);
-    video.attribute = uint8_t(zz.alert_attr);
-    put_st(80, row, &track, 1);
-    zz.thumb_row = row;
-}
-
 // A press on the thumb: it follows the pointer down column 80, and the
 // list follows it when the button comes up.
 void drag_thumb() {
@@ -55,7 +45,7 @@ void drag_thumb() {
         get_status(&b, &x, &y);
         if (!b || x / 8 != 79) break;
         int row = y / 8 + 1;
-        if (row != zz.thumb_row && row >= 4 && row <= zz.rows - 2) set_thumb(row);
+        if (row != zz.thumb_row && row >= 4 && row <= zz.rows - 2) move_thumb(row);
     }
     if (zz.visible <= 2) return; // no track to measure against
     int span = zz.last_entry - zz.visible;

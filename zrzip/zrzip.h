@@ -107,6 +107,7 @@ void show_entry(int index, int attr);
 void move_to(int index);
 void jump_to(int index);
 void update_thumb();
+void move_thumb(int row);
 void rewrite_marks();
 void run_command(int code);
 void mark_menu();
