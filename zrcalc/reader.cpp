@@ -91,7 +91,16 @@ static bool bring_in(int& p) {
 RECORD fetch_record(int64_t offset, FetchMode mode) {
     RECORD r{-1, nullptr, 0};
     if (!calc.window || offset < calc.first_cell || offset + 4 > calc.file_len) return r;
-    int64_t p = offset - calc.first_cell - calc.window_base;
+    int64_t rel = offset - calc.first_cell;
+    int64_t p = rel - calc.window_base;
+    if (p < 0 || p >= WINDOW_SIZE) {
+        // Far away: read the window where the half-window slides would take
+        // it, in one go (the record in its first half, or one half before it).
+        int64_t base = rel / HALF_WINDOW * HALF_WINDOW;
+        calc.window_base = p < 0 ? base : base - HALF_WINDOW;
+        read_window(0, WINDOW_SIZE);
+        p = rel - calc.window_base;
+    }
     while (p < 0) {
         slide_window(false);
         p = offset - calc.first_cell - calc.window_base;
