@@ -14,10 +14,10 @@ cleanup() { T kill-server >/dev/null 2>&1; rm -rf "$dir"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- screen:"; T capture-pane -t t -p; exit 1; }
 
-# Wait until the pane shows the pattern (grep -E), up to 10 s.
+# Wait until the pane shows the pattern (grep -E), up to 30 s (slow sanitizer builds).
 wait_for() {
   local flags=$1 pattern=$2
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     T capture-pane -t t -p $flags | grep -Eq -- "$pattern" && return 0
     sleep 0.1
   done
