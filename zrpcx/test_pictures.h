@@ -27,7 +27,7 @@ struct PcxSpec {
     std::function<uint32_t(int x, int y)> pixel;
 };
 
-// The file the spec describes.
+// The PCX file those fields describe.
 std::string make_pcx(const PcxSpec& s);
 // The default 256-colour palette of make_pcx.
 std::vector<uint8_t> default_vga();
