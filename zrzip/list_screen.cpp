@@ -82,7 +82,6 @@ void zrzip_start(int argc, char** argv) {
     }
     z.rows = video.screenheight;
     z.visible = z.rows - 3;
-    z.saved_attr = viewer.saved_attribute;
 
     cur_off();
     if (int code = read_zip()) {

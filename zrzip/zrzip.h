@@ -53,7 +53,6 @@ struct ZRZIP {
     int crc_view = 0;
     int heading_color = 112, text_color = 31, hot_color = 113, select_color = 79;
     int alert_attr = 79;
-    int saved_attr = 7;
     bool mouse_present = false;
 
     // Dialogs.
