@@ -336,6 +336,15 @@ TEST(ZrdbfBrowse, PagingAndLineMovesOnALongTable)
         EXPECT_EQ(shown_number(r.dumps[i], 4), tops[i]) << i;
         EXPECT_EQ(shown_number(r.dumps[i], 24), tops[i] + 20) << i;
     }
+    // Without a mouse the keys alone do the same.
+    zrtest::Run keys = zrtest::run("zrdbf", {"PEOPLE.DBF"},
+                                   "key PgDn\ndump\nkey Down\ndump\nkey End\ndump\nkey PgUp\ndump\n"
+                                   "key Home\ndump\nkey Up\ndump\nkey Esc\n",
+                                   {{"ZR_MOUSE", "0"}}, dir);
+    ASSERT_EQ(keys.status, 0) << keys.err;
+    ASSERT_EQ(keys.dumps.size(), r.dumps.size());
+    for (size_t i = 0; i < 6; i++)
+        EXPECT_EQ(keys.dumps[i].text, r.dumps[i].text) << i;
 }
 
 TEST(ZrdbfBrowse, NameWithoutDotGetsDbfAndCapitals)
@@ -566,6 +575,8 @@ TEST(ZrdbfStructure, ThirtyFieldsOn50RowsAllListed)
                         {{"ZR_ROWS", "50"}}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.dumps[0].rows, 50);
+    EXPECT_EQ(r.dumps[0].attr_at(2, 6), 15); // text colour 15 on a screen of more than 25 rows
+    EXPECT_EQ(r.dumps[0].attr_at(2, 1), 112);
     EXPECT_EQ(first_listed(r.dumps[0]), 1);
     EXPECT_EQ(last_listed(r.dumps[0]), 30);
     EXPECT_EQ(r.dumps[1].text, r.dumps[0].text);
