@@ -58,6 +58,8 @@ protected:
     void TearDown() override {
         delete console.backend;
         console.backend = nullptr;
+        // Programs the other tests start must not inherit this console.
+        for (const char* v : {"ZR_CONSOLE", "ZR_INPUT", "ZR_MOUSE"}) unsetenv(v);
     }
 };
 
