@@ -144,7 +144,7 @@ TEST_F(Decode, EveryDepthAndPlaneCount) {
     for (int i = 0; i < 48; i++) pal16[i] = uint8_t(17 + i * 5);
     for (const Layout& lay : layouts) {
         for (int width : {1, 7, 13, 64}) {
-            PcxSpec s;
+            PcxPlan s;
             s.bpp = lay.bpp;
             s.planes = lay.planes;
             s.width = width;
@@ -196,7 +196,7 @@ TEST_F(Decode, EveryDepthAndPlaneCount) {
 
 // A picture of 8 bits in one plane, 8 x 2, whose lines the test encodes.
 std::string vga_picture(const std::string& body, int bytes_per_line = 8, int encoding = 1) {
-    PcxSpec s;
+    PcxPlan s;
     s.width = 8;
     s.height = 2;
     s.bytes_per_line = bytes_per_line;
@@ -248,7 +248,7 @@ TEST_F(Decode, RunsAndLineBytes) {
 }
 
 TEST_F(Decode, ShortFileDrawsWhatItHolds) {
-    PcxSpec s;
+    PcxPlan s;
     s.bpp = 1;
     s.planes = 4;
     s.width = 40;
@@ -266,7 +266,7 @@ TEST_F(Decode, ShortFileDrawsWhatItHolds) {
 }
 
 TEST_F(Decode, HeadersTheKitRefuses) {
-    PcxSpec s;
+    PcxPlan s;
     s.width = 4;
     s.height = 4;
     s.vga_palette = true;
@@ -311,7 +311,7 @@ TEST_F(Decode, HeadersTheKitRefuses) {
 }
 
 TEST_F(Decode, Palettes) {
-    PcxSpec s;
+    PcxPlan s;
     s.width = 4;
     s.height = 1;
     s.pixel = [](int x, int) { return uint32_t(x); };

@@ -14,7 +14,7 @@ const char* const prompt = "[ Press Any Key To Continue ]";
 
 // A 16-colour picture with colour 0 not black, so drawing shows.
 std::string picture16(int width = 40, int height = 30) {
-    PcxSpec s;
+    PcxPlan s;
     s.bpp = 1;
     s.planes = 4;
     s.width = width;
@@ -137,7 +137,7 @@ TEST(Viewer, NamesAreCompletedAndUpperCased) {
 
 TEST(Viewer, FailuresShowTheirMessage) {
     Scratch s = scratch();
-    PcxSpec vga;
+    PcxPlan vga;
     vga.width = 4;
     vga.height = 4;
     std::string no_palette = make_pcx(vga); // 256 colours, palette missing
@@ -238,7 +238,7 @@ TEST(Viewer, PictureEqualsNetpbmDecoding) {
 
 TEST(Viewer, OnePlanePictureInBlackAndBrightWhite) {
     Scratch s = scratch();
-    PcxSpec p;
+    PcxPlan p;
     p.bpp = 1;
     p.planes = 1;
     p.width = 16;

@@ -16,7 +16,7 @@ std::vector<uint8_t> default_vga() {
     return v;
 }
 
-std::string make_pcx(const PcxSpec& s) {
+std::string make_pcx(const PcxPlan& s) {
     int bpl = s.bytes_per_line ? s.bytes_per_line : (s.width * s.bpp + 7) / 8;
     std::string h(128, '\0');
     auto put16 = [&](int at, int v) {

@@ -14,7 +14,7 @@ struct Image {
     const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
 };
 
-struct PcxSpec {
+struct PcxPlan {
     int bpp = 8, planes = 1;
     int width = 1, height = 1;
     int bytes_per_line = 0;          // 0: the least that holds a line
@@ -28,7 +28,7 @@ struct PcxSpec {
 };
 
 // The PCX file those fields describe.
-std::string make_pcx(const PcxSpec& s);
+std::string make_pcx(const PcxPlan& s);
 // The default 256-colour palette of make_pcx.
 std::vector<uint8_t> default_vga();
 
