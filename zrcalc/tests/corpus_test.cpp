@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string corpus(const std::string& name) { return std::string(ZRCALC_CORPUS) + "/" + name; }
-
 // Standard output of a program run with these words.
 std::string capture(const std::vector<std::string>& words) {
     int fds[2];
@@ -110,8 +108,8 @@ class Corpus : public ::testing::TestWithParam<Sheet> {};
 
 TEST_P(Corpus, ShownCellsAgreeWithWks2csv) {
     if (find_on_path("wks2csv").empty()) GTEST_SKIP() << "wks2csv (libwps-tools) is not installed";
-    std::string path = corpus(GetParam().name);
-    if (access(path.c_str(), R_OK) != 0) GTEST_SKIP() << path << " is not there";
+    std::string path = corpus_file(GetParam().name);
+    if (path.empty()) GTEST_SKIP() << GetParam().name << " is not there";
     Table csv = parse_csv(capture({"wks2csv", path}));
     ASSERT_GT(csv.size(), 1u);
     ASSERT_EQ(load_file(path, GetParam().variant), HEADER_OK);

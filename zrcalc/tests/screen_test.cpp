@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "headless.h"
+#include "sheet_loader.h"
 #include "wks_writer.h"
 
 namespace {
@@ -353,9 +354,9 @@ namespace {
 
 // KSBASE.WK1 (1996, Lotus 1-2-3): general-format columns (J, K) show their values.
 TEST(Screen, RealLotusSheet) {
-    std::string path = std::string(ZRCALC_CORPUS) + "/KSBASE.WK1";
+    std::string path = corpus_file("KSBASE.WK1");
+    if (path.empty()) GTEST_SKIP() << "KSBASE.WK1 is not there";
     std::string bytes = zrtest::read_file(path);
-    if (bytes.empty()) GTEST_SKIP() << path << " is not there";
     zrtest::Run run = show(bytes, "dump\nkey Esc\n", "KSBASE.WK1");
     ASSERT_EQ(run.status, 0) << run.err;
     const zrtest::Dump& d = run.dumps[0];

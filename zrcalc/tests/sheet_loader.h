@@ -1,6 +1,7 @@
 // Reads a worksheet in-process as zrcalc's start-up does.
 #pragma once
 #include <fcntl.h>
+#include <unistd.h>
 #include <string>
 #include "calc.h"
 #include "headless.h"
@@ -24,4 +25,13 @@ inline HeaderResult load(const std::string& bytes, Variant v = V_LOTUS) {
     std::string path = zrtest::scratch_dir() + "/sheet";
     zrtest::write_file(path, bytes);
     return load_file(path, v);
+}
+
+// The real worksheets: beside the checkout, or where the workplace keeps them.
+inline std::string corpus_file(const std::string& name) {
+    for (std::string dir : {std::string(ZRCALC_CORPUS), std::string("/work/shared/corpus/worksheet")}) {
+        std::string path = dir + "/" + name;
+        if (access(path.c_str(), R_OK) == 0) return path;
+    }
+    return "";
 }
