@@ -304,6 +304,23 @@ TEST(Screen, MouseClicksACellAndTheMenu) {
     EXPECT_EQ(run.last().event, "exit 0");                   // ESC EXIT
 }
 
+TEST(Screen, HeldButtonOnTheMenuActsOnce) {
+    zrtest::Run run = show(grid_sheet(100, 8), "wait 10\nmouse 36 1 left\nwait 2000\nmouse 36 1\ndump\nkey Esc\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.dumps[0].row(4), pad80(grid_row(20, 0)));
+}
+
+TEST(Screen, Wr1KeepsTheGlobalWidth) {
+    Writer w(wks::WR1);
+    w.bof().dimensions(2, 1).window(9).colwidth(1, 12).integer(0, 0, 1).integer(1, 0, 2).integer(2, 0, 3);
+    w.eof();
+    zrtest::Run run = show(w.bytes, "key Right\ndump\nkey Esc\n", "SHEET.wr1");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.dumps[0].row(2), pad80("B1:   2"));
+    EXPECT_EQ(run.dumps[0].row(4), pad80(number_col(1) + cells9({"1", "2", "3"})));
+    EXPECT_EQ(run.dumps[0].row(25), pad80("SHEET.WR1"));
+}
+
 TEST(Screen, PasswordBeforeTheFirstCell) {
     Writer w;
     w.bof().password().dimensions(1, 1).integer(0, 0, 1).eof();
