@@ -172,6 +172,9 @@ void add_cell(int row, int col, int64_t n) {
         calc.row_table[row].head = offset;
         return;
     }
+    // A sheet has no more cells than this; more records are repeats of a
+    // cell, and a hostile file must not take all memory with them.
+    if (calc.node_count >= size_t(NUM_COLS) * size_t(calc.last_row + 1)) return;
     if (calc.node_count == calc.node_cap) {
         size_t cap = calc.node_cap ? calc.node_cap * 2 : 4096;
         void* grown = realloc(calc.nodes, cap * sizeof(CELL_NODE));
@@ -185,10 +188,12 @@ void add_cell(int row, int col, int64_t n) {
 // Orders the nodes by row, then column, keeping file order within a column,
 // and points every row at its first node.
 static void link_rows() {
-    std::stable_sort(calc.nodes, calc.nodes + calc.node_count,
-                     [](const CELL_NODE& a, const CELL_NODE& b) {
-                         return a.row != b.row ? a.row < b.row : a.col < b.col;
-                     });
+    auto before = [](const CELL_NODE& a, const CELL_NODE& b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    };
+    // Lotus writes row by row, Quattro Pro column by column.
+    if (!std::is_sorted(calc.nodes, calc.nodes + calc.node_count, before))
+        std::stable_sort(calc.nodes, calc.nodes + calc.node_count, before);
     size_t k = 0;
     for (int r = 0; r <= calc.last_row + 1; r++) {
         while (k < calc.node_count && calc.nodes[k].row < r) k++;
