@@ -1,0 +1,82 @@
+// What pkunzip and pkzip share: their command lines, the names they are
+// given, and starting Info-ZIP's unzip and zip with argument vectors.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace arc {
+
+// How the members to work on are named on the command line.
+struct FileSpec {
+    bool all = false;               // "*.*"
+    std::vector<std::string> names; // stored names, exactly as in the archive
+};
+
+// "*.*", "@" and a list file (one stored name a line, CR LF or LF), or one
+// stored name.  False with a message when the list file cannot be read.
+bool parse_file_spec(const std::string& spec, FileSpec& out, std::string& error);
+// The stored names of a list file's bytes: lines without their CR LF,
+// empty lines skipped.
+std::vector<std::string> list_file_names(const std::string& bytes);
+
+// pkunzip's options, as typed in zrzip's arguments box.
+struct UnzipOptions {
+    bool overwrite = false; // -o: replace existing files without asking
+    bool newer = false;     // -n: only members newer than the files on disk
+    bool freshen = false;   // -f: only replace files that exist
+    bool keep_dirs = false; // -d: recreate the stored directories
+    bool test = false;      // -t: test the members, extract nothing
+};
+
+struct UnzipRequest {
+    std::string archive;
+    UnzipOptions options;
+    std::string target_dir;
+    std::string file_spec;
+};
+
+// pkunzip ARCHIVE [OPTIONS] TARGET_DIR FILE_SPEC.  An options word may hold
+// several options separated by blanks ("-o -d"), and one option several
+// letters ("-od").  False with a message for anything else.
+bool parse_pkunzip(const std::vector<std::string>& args, UnzipRequest& out, std::string& error);
+
+// pkzip ARCHIVE -d FILE_SPEC.
+bool parse_pkzip(const std::vector<std::string>& args, std::string& archive, std::string& file_spec,
+                 std::string& error);
+
+// A stored name as a pattern unzip matches literally: its wildcard
+// characters and a leading '-' escaped with a backslash.
+std::string unzip_pattern(const std::string& name);
+
+// The unzip command line for a request: options, target directory, the
+// archive as given (archive_arg), then the patterns.
+std::vector<std::string> unzip_argv(const UnzipRequest& r, const std::string& archive_arg,
+                                    const std::vector<std::string>& patterns);
+
+// A path that unzip opens as it is (it expands wildcards in archive names
+// and takes a leading '-' as an option).
+bool needs_plain_path(const std::string& archive);
+
+// Where the file a member is written to would be, relative to the target
+// directory; "" for a directory entry.
+std::string output_name(const std::string& internal_name, bool keep_dirs);
+
+// When ZR_MESSAGES names a file, standard output and error go there (zrzip
+// shows it on its screen afterwards).  Quietly does nothing otherwise.
+void messages_to_file();
+
+// Starts argv[0] along PATH, never through a shell, and waits.  Standard
+// input comes from /dev/null and the child gets a session of its own (so it
+// can never stop to ask at the terminal).  With a sink, every line the child
+// writes to standard output (and with `errors_too` to standard error) goes
+// to it instead, without its newline.  Returns the exit status, or -1 with
+// `error` set when it could not be started or was interrupted.
+using LineSink = std::function<void(const std::string& line)>;
+int run_tool(const std::vector<std::string>& argv, const LineSink* sink, bool errors_too,
+             std::string& error);
+
+// Every occurrence of `from` in `line` replaced by `to`.
+std::string replace_all(std::string line, const std::string& from, const std::string& to);
+
+} // namespace arc

@@ -1,0 +1,595 @@
+// pkunzip and pkzip: their command lines, and the real programs on real
+// archives beside Info-ZIP's own unzip.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "archiver.h"
+#include "zip_directory.h"
+
+using namespace arc;
+
+namespace {
+
+// ---------------------------------------------------------------- helpers
+
+std::string scratch() {
+    static int n = 0;
+    std::string d = "/tmp/arctest-" + std::to_string(getpid()) + "-" + std::to_string(n++);
+    std::string cmd = "rm -rf '" + d + "' && mkdir -p '" + d + "'";
+    if (system(cmd.c_str()) != 0) abort();
+    return d;
+}
+
+void put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+struct Result {
+    int status = -1;
+    std::string out; // standard output and error together
+};
+
+// Runs a program (along PATH) with its output collected, in cwd.
+Result run(const std::vector<std::string>& argv, const std::string& cwd = "",
+           const std::map<std::string, std::string>& env = {}, bool errors_too = true) {
+    int p[2];
+    if (pipe(p) != 0) abort();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(120);
+        for (auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        dup2(p[1], 1);
+        if (errors_too) dup2(p[1], 2);
+        close(p[0]);
+        close(p[1]);
+        std::vector<char*> a;
+        std::vector<std::string> store = argv;
+        for (std::string& s : store) a.push_back(s.data());
+        a.push_back(nullptr);
+        execvp(a[0], a.data());
+        _exit(127);
+    }
+    close(p[1]);
+    Result r;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(p[0], buf, sizeof buf)) > 0) r.out.append(buf, size_t(n));
+    close(p[0]);
+    int ws;
+    waitpid(pid, &ws, 0);
+    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+    return r;
+}
+
+std::string bin(const std::string& name) { return std::string(ZR_BIN_DIR) + "/" + name; }
+
+Result pkunzip(const std::vector<std::string>& args, const std::string& cwd = "") {
+    std::vector<std::string> v{bin("pkunzip")};
+    v.insert(v.end(), args.begin(), args.end());
+    return run(v, cwd);
+}
+
+Result pkzip(const std::vector<std::string>& args, const std::string& cwd = "") {
+    std::vector<std::string> v{bin("pkzip")};
+    v.insert(v.end(), args.begin(), args.end());
+    return run(v, cwd);
+}
+
+// Files of a directory tree, by relative path, with their bytes.
+void collect(const std::string& root, const std::string& rel, std::map<std::string, std::string>& out) {
+    DIR* d = opendir((root + rel).c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        std::string path = root + rel + "/" + n;
+        struct stat st;
+        lstat(path.c_str(), &st);
+        if (S_ISDIR(st.st_mode)) collect(root, rel + "/" + n, out);
+        else out[(rel + "/" + n).substr(1)] = get(path);
+    }
+    closedir(d);
+}
+
+std::map<std::string, std::string> tree(const std::string& root) {
+    std::map<std::string, std::string> out;
+    collect(root, "", out);
+    return out;
+}
+
+std::vector<std::string> names_in(const std::string& archive) {
+    std::vector<std::string> v;
+    std::istringstream in(run({"unzip", "-Z1", archive}, "", {}, false).out);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+// A small archive made by Info-ZIP zip from files under dir.
+std::string make_zip(const std::string& dir, const std::map<std::string, std::string>& files,
+                     const std::string& name = "T.ZIP") {
+    std::vector<std::string> argv{"zip", "-q", "-X", name, "--"};
+    std::string src = dir + "/src";
+    for (auto& [path, bytes] : files) {
+        std::string full = src + "/" + path;
+        run({"mkdir", "-p", full.substr(0, full.rfind('/'))});
+        put(full, bytes);
+        argv.push_back(path);
+    }
+    Result r = run(argv, src);
+    if (r.status != 0) ADD_FAILURE() << r.out;
+    std::string zip = dir + "/" + name;
+    rename((src + "/" + name).c_str(), zip.c_str());
+    run({"rm", "-rf", src});
+    return zip;
+}
+
+// Stored members written byte by byte, for names zip would never store.
+uint32_t crc32_of(const std::string& s) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : s) {
+        c ^= b;
+        for (int k = 0; k < 8; k++) c = c & 1 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+    }
+    return ~c;
+}
+
+void put16(std::string& s, unsigned v) {
+    s += char(v & 0xFF);
+    s += char((v >> 8) & 0xFF);
+}
+void put32(std::string& s, uint32_t v) {
+    put16(s, v & 0xFFFF);
+    put16(s, v >> 16);
+}
+
+std::string stored_zip(const std::vector<std::pair<std::string, std::string>>& members) {
+    std::string data, cd;
+    for (auto& [name, bytes] : members) {
+        uint32_t offset = uint32_t(data.size()), crc = crc32_of(bytes), n = uint32_t(bytes.size());
+        std::string common;
+        put16(common, 0);      // flags
+        put16(common, 0);      // stored
+        put16(common, 0);      // time
+        put16(common, 0x21);   // 1 January 1980
+        put32(common, crc);
+        put32(common, n);
+        put32(common, n);
+        put16(common, uint16_t(name.size()));
+        put16(common, 0);      // extra
+        data += "PK\3\4";
+        put16(data, 10);
+        data += common + name + bytes;
+        cd += "PK\1\2";
+        put16(cd, 10);         // made by DOS
+        put16(cd, 10);
+        cd += common;
+        put16(cd, 0);          // comment
+        put16(cd, 0);          // disk
+        put16(cd, 0);          // internal attributes
+        put32(cd, 0x20);
+        put32(cd, offset);
+        cd += name;
+    }
+    std::string end = "PK\5\6";
+    put16(end, 0);
+    put16(end, 0);
+    put16(end, uint16_t(members.size()));
+    put16(end, uint16_t(members.size()));
+    put32(end, uint32_t(cd.size()));
+    put32(end, uint32_t(data.size()));
+    put16(end, 0);
+    return data + cd + end;
+}
+
+std::string corpus(const std::string& name) {
+    std::string path = std::string(ZR_CORPUS_DIR) + "/" + name;
+    return exists(path) ? path : "";
+}
+
+// ---------------------------------------------------------------- command lines
+
+TEST(ArchiversCommandLine, PkunzipWords) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        UnzipOptions o;
+        const char* error; // part of the message
+    };
+    UnzipOptions none, o, od, nd, all;
+    o.overwrite = true;
+    od.overwrite = od.keep_dirs = true;
+    nd.newer = nd.keep_dirs = true;
+    all.overwrite = all.newer = all.freshen = all.keep_dirs = all.test = true;
+    const Case cases[] = {
+        {{"A.ZIP", "DIR", "*.*"}, true, none, ""},
+        {{"A.ZIP", "-o", "DIR", "*.*"}, true, o, ""},
+        {{"A.ZIP", "-o -d", "DIR", "X"}, true, od, ""},
+        {{"A.ZIP", "-od", "DIR", "X"}, true, od, ""},
+        {{"A.ZIP", "-N", "-D", "DIR", "X"}, true, nd, ""},
+        {{"A.ZIP", " -onfdt ", "DIR", "X"}, true, all, ""},
+        {{"A.ZIP", "-x", "DIR", "X"}, false, none, "unknown option -x"},
+        {{"A.ZIP", "-o -q", "DIR", "X"}, false, none, "unknown option -q"},
+        {{"A.ZIP", "now", "DIR", "X"}, false, none, "unexpected argument \"now\""},
+        {{"A.ZIP", "-", "DIR", "X"}, false, none, "unexpected argument"},
+        {{"A.ZIP", "", "DIR", "X"}, false, none, "empty options"},
+        {{"A.ZIP", "DIR"}, false, none, "usage: pkunzip"},
+        {{"A.ZIP", "", "X"}, false, none, "no target directory"},
+    };
+    for (const Case& c : cases) {
+        UnzipRequest r;
+        std::string error;
+        bool ok = parse_pkunzip(c.args, r, error);
+        std::string what = c.args[1];
+        EXPECT_EQ(ok, c.ok) << what;
+        if (ok) {
+            EXPECT_EQ(r.archive, "A.ZIP");
+            EXPECT_EQ(r.target_dir, "DIR");
+            EXPECT_EQ(r.options.overwrite, c.o.overwrite) << what;
+            EXPECT_EQ(r.options.newer, c.o.newer) << what;
+            EXPECT_EQ(r.options.freshen, c.o.freshen) << what;
+            EXPECT_EQ(r.options.keep_dirs, c.o.keep_dirs) << what;
+            EXPECT_EQ(r.options.test, c.o.test) << what;
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << what << ": " << error;
+        }
+    }
+}
+
+TEST(ArchiversCommandLine, PkzipWords) {
+    std::string archive, spec, error;
+    EXPECT_TRUE(parse_pkzip({"A.ZIP", "-d", "DOCS/NOTES.TXT"}, archive, spec, error));
+    EXPECT_EQ(archive, "A.ZIP");
+    EXPECT_EQ(spec, "DOCS/NOTES.TXT");
+    EXPECT_FALSE(parse_pkzip({"A.ZIP", "-a", "X"}, archive, spec, error));
+    EXPECT_NE(error.find("only deleting"), std::string::npos);
+    EXPECT_FALSE(parse_pkzip({"A.ZIP", "-d"}, archive, spec, error));
+}
+
+TEST(ArchiversCommandLine, ListFileAndFileSpec) {
+    EXPECT_EQ(list_file_names("A.TXT\r\nDOCS/B.TXT\r\n\r\nC D.TXT"),
+              (std::vector<std::string>{"A.TXT", "DOCS/B.TXT", "C D.TXT"}));
+    EXPECT_EQ(list_file_names("A\nB\n"), (std::vector<std::string>{"A", "B"}));
+    FileSpec f;
+    std::string error;
+    EXPECT_TRUE(parse_file_spec("*.*", f, error));
+    EXPECT_TRUE(f.all);
+    EXPECT_TRUE(parse_file_spec("*.TXT", f, error)); // a stored name like any other
+    EXPECT_EQ(f.names, std::vector<std::string>{"*.TXT"});
+    EXPECT_FALSE(parse_file_spec("@/nonexistent/list", f, error));
+    EXPECT_NE(error.find("cannot read the list file"), std::string::npos);
+    std::string empty = scratch() + "/empty";
+    put(empty, "\r\n");
+    EXPECT_FALSE(parse_file_spec("@" + empty, f, error));
+}
+
+TEST(ArchiversCommandLine, PatternsAndUnzipArguments) {
+    EXPECT_EQ(unzip_pattern("DOCS/NOTES.TXT"), "DOCS/NOTES.TXT");
+    EXPECT_EQ(unzip_pattern("a*b?[1]\\c"), "a\\*b\\?\\[1\\]\\\\c");
+    EXPECT_EQ(unzip_pattern("-x"), "\\-x");
+    EXPECT_EQ(unzip_pattern("a-x"), "a-x");
+    EXPECT_TRUE(needs_plain_path("a[1].zip"));
+    EXPECT_TRUE(needs_plain_path("-x.zip"));
+    EXPECT_FALSE(needs_plain_path("/tmp/a.zip"));
+
+    UnzipRequest r;
+    r.target_dir = "OUT";
+    using V = std::vector<std::string>;
+    EXPECT_EQ(unzip_argv(r, "A.ZIP", {}), (V{"unzip", "-n", "-j", "-d", "OUT", "A.ZIP"}));
+    r.options.overwrite = true;
+    EXPECT_EQ(unzip_argv(r, "A.ZIP", {"X"}), (V{"unzip", "-o", "-j", "-d", "OUT", "A.ZIP", "X"}));
+    r.options = {};
+    r.options.newer = r.options.keep_dirs = true;
+    EXPECT_EQ(unzip_argv(r, "A.ZIP", {}), (V{"unzip", "-u", "-o", "-d", "OUT", "A.ZIP"}));
+    r.options = {};
+    r.options.freshen = true;
+    r.target_dir = "-odd";
+    EXPECT_EQ(unzip_argv(r, "A.ZIP", {}), (V{"unzip", "-f", "-o", "-j", "-d", "./-odd", "A.ZIP"}));
+    r.options = {};
+    r.options.test = true;
+    EXPECT_EQ(unzip_argv(r, "A.ZIP", {}), (V{"unzip", "-t", "A.ZIP"}));
+}
+
+TEST(ArchiversCommandLine, OutputNamesStayInside) {
+    EXPECT_EQ(output_name("DOCS/NOTES.TXT", false), "NOTES.TXT");
+    EXPECT_EQ(output_name("DOCS/NOTES.TXT", true), "DOCS/NOTES.TXT");
+    EXPECT_EQ(output_name("../../etc/x", true), "etc/x");
+    EXPECT_EQ(output_name("/abs/./x", true), "abs/x");
+    EXPECT_EQ(output_name("DOCS/", false), "");
+}
+
+// ---------------------------------------------------------------- directory names
+
+TEST(ArchiversDirectory, NamesAsStoredOnRealArchives) {
+    std::string dir = scratch();
+    std::string zip = make_zip(dir, {{"A.TXT", "a"}, {"DOCS/NOTES.TXT", "notes"}});
+    std::vector<std::string> names;
+    ASSERT_TRUE(directory_names(zip, names));
+    EXPECT_EQ(names, names_in(zip));
+    for (const char* f : {"compat_zip_implode.zip", "zip_zip64a.zip", "zip_sfx.exe", "zip_comment_stored_2.zip",
+                          "zip_filename_cp866.zip"}) {
+        std::string path = corpus(f);
+        if (path.empty()) continue;
+        ASSERT_TRUE(directory_names(path, names)) << f;
+        EXPECT_EQ(names.size(), names_in(path).size()) << f;
+    }
+}
+
+TEST(ArchiversDirectory, DamagedDirectoriesNeverReadOutside) {
+    std::string bytes = stored_zip({{"A.TXT", "hello"}, {"B.TXT", "there"}});
+    std::vector<std::string> names;
+    ASSERT_TRUE(directory_names(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), names));
+    EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT"}));
+    // Every shorter file, and every byte of the directory and end record spoilt.
+    for (size_t n = 0; n < bytes.size(); n++)
+        directory_names(reinterpret_cast<const uint8_t*>(bytes.data()), n, names);
+    for (size_t i = bytes.size() - 120; i < bytes.size(); i++) {
+        std::string bad = bytes;
+        bad[i] = char(0xFF);
+        directory_names(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), names);
+    }
+}
+
+// ---------------------------------------------------------------- pkunzip
+
+class Pkunzip : public ::testing::Test {
+protected:
+    std::string dir, zip, out;
+    void SetUp() override {
+        dir = scratch();
+        zip = make_zip(dir, {{"A.TXT", "alpha\r\n"},
+                             {"DOCS/NOTES.TXT", "notes\r\n"},
+                             {"DOCS/DEEP/B.TXT", "beta\r\n"},
+                             {"a*b.txt", "star\r\n"},
+                             {"axb.txt", "plain\r\n"}});
+        out = dir + "/out";
+        mkdir(out.c_str(), 0755);
+    }
+};
+
+TEST_F(Pkunzip, StoredNameUnderItsBaseName) {
+    Result r = pkunzip({zip, out, "DOCS/NOTES.TXT"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(tree(out), (std::map<std::string, std::string>{{"NOTES.TXT", "notes\r\n"}}));
+}
+
+TEST_F(Pkunzip, AllMembersFlatAndWithDirectories) {
+    EXPECT_EQ(pkunzip({zip, out, "*.*"}).status, 0);
+    EXPECT_EQ(tree(out), (std::map<std::string, std::string>{{"A.TXT", "alpha\r\n"},
+                                                             {"NOTES.TXT", "notes\r\n"},
+                                                             {"B.TXT", "beta\r\n"},
+                                                             {"a*b.txt", "star\r\n"},
+                                                             {"axb.txt", "plain\r\n"}}));
+    std::string kept = dir + "/kept";
+    EXPECT_EQ(pkunzip({zip, "-d", kept, "*.*"}).status, 0);
+    EXPECT_EQ(tree(kept).count("DOCS/DEEP/B.TXT"), 1u);
+}
+
+TEST_F(Pkunzip, ListFileNamesAreTakenLiterally) {
+    std::string list = dir + "/$ZRZW$.$$$";
+    put(list, "a*b.txt\r\nDOCS/DEEP/B.TXT\r\n");
+    Result r = pkunzip({zip, out, "@" + list});
+    EXPECT_EQ(r.status, 0) << r.out;
+    // The '*' matched only itself: axb.txt stayed in the archive.
+    EXPECT_EQ(tree(out), (std::map<std::string, std::string>{{"a*b.txt", "star\r\n"}, {"B.TXT", "beta\r\n"}}));
+}
+
+TEST_F(Pkunzip, ExistingFilesKeptUnlessOverwriting) {
+    put(out + "/A.TXT", "mine");
+    Result r = pkunzip({zip, out, "A.TXT"});
+    EXPECT_EQ(get(out + "/A.TXT"), "mine");
+    EXPECT_NE(r.out.find("A.TXT exists, not replaced (-o replaces it)"), std::string::npos) << r.out;
+    r = pkunzip({zip, "-o", out, "A.TXT"});
+    EXPECT_EQ(get(out + "/A.TXT"), "alpha\r\n");
+    EXPECT_EQ(r.out.find("not replaced"), std::string::npos);
+}
+
+TEST_F(Pkunzip, NewerOnlyAndFreshen) {
+    put(out + "/A.TXT", "mine");   // newer than the member: kept
+    EXPECT_EQ(pkunzip({zip, "-n", out, "*.*"}).status, 0);
+    EXPECT_EQ(get(out + "/A.TXT"), "mine");
+    EXPECT_TRUE(exists(out + "/NOTES.TXT")); // new files come too
+    std::string fresh = dir + "/fresh";
+    mkdir(fresh.c_str(), 0755);
+    put(fresh + "/A.TXT", "old");
+    struct timespec old_times[2] = {{0, 0}, {0, 0}}; // 1970: older than the member
+    utimensat(AT_FDCWD, (fresh + "/A.TXT").c_str(), old_times, 0);
+    EXPECT_EQ(pkunzip({zip, "-f", fresh, "*.*"}).status, 0);
+    EXPECT_EQ(tree(fresh), (std::map<std::string, std::string>{{"A.TXT", "alpha\r\n"}}));
+}
+
+TEST_F(Pkunzip, ClearMessagesForBadCommandLines) {
+    Result r = pkunzip({zip, "-x", out, "*.*"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("pkunzip: unknown option -x"), std::string::npos) << r.out;
+    r = pkunzip({zip, out});
+    EXPECT_NE(r.out.find("usage: pkunzip ARCHIVE [OPTIONS] TARGET_DIR FILE_SPEC"), std::string::npos);
+    r = pkunzip({dir + "/NONE.ZIP", out, "*.*"});
+    EXPECT_EQ(r.status, 9);
+    EXPECT_NE(r.out.find("cannot open " + dir + "/NONE.ZIP"), std::string::npos) << r.out;
+    r = pkunzip({zip, out, "NOPE.TXT"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("NOPE.TXT"), std::string::npos) << r.out;
+    EXPECT_TRUE(tree(out).empty());
+}
+
+TEST_F(Pkunzip, ArchiveNamesThatLookLikePatternsOrOptions) {
+    // unzip alone would open a1.zip for "a[1].zip".
+    std::string other = make_zip(dir, {{"OTHER.TXT", "other"}}, "a1.zip");
+    std::string odd = dir + "/a[1].zip";
+    rename(zip.c_str(), odd.c_str());
+    Result r = pkunzip({"a[1].zip", "out", "A.TXT"}, dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(get(out + "/A.TXT"), "alpha\r\n");
+    EXPECT_NE(r.out.find("a[1].zip"), std::string::npos) << r.out; // its messages name the archive
+    EXPECT_EQ(r.out.find("/dev/fd"), std::string::npos) << r.out;
+    rename(odd.c_str(), (dir + "/-x.zip").c_str());
+    EXPECT_EQ(pkunzip({"-x.zip", "-o", "out", "DOCS/NOTES.TXT"}, dir).status, 0);
+    EXPECT_TRUE(exists(out + "/NOTES.TXT"));
+}
+
+TEST(PkunzipSafety, MemberNamesNeverLeaveTheTarget) {
+    std::string dir = scratch();
+    std::string zip = dir + "/EVIL.ZIP";
+    put(zip, stored_zip({{"../UP.TXT", "up"}, {"/tmp/arctest-abs.txt", "abs"}, {"-d", "dash"}, {"OK/../../X.TXT", "x"}}));
+    std::string out = dir + "/a/b";
+    run({"mkdir", "-p", out});
+    for (const char* opts : {"-o", "-od"}) {
+        Result r = pkunzip({zip, opts, out, "*.*"});
+        EXPECT_FALSE(exists(dir + "/a/UP.TXT")) << r.out;
+        EXPECT_FALSE(exists(dir + "/a/X.TXT")) << r.out;
+        EXPECT_FALSE(exists(dir + "/X.TXT")) << r.out;
+    }
+    EXPECT_FALSE(exists("/tmp/arctest-abs.txt"));
+    EXPECT_EQ(get(out + "/UP.TXT"), "up");
+    EXPECT_EQ(get(out + "/-d"), "dash");
+    // A member named like an option is still a name.
+    run({"rm", "-rf", out});
+    run({"mkdir", "-p", out});
+    EXPECT_EQ(pkunzip({zip, out, "-d"}).status, 0);
+    EXPECT_EQ(tree(out), (std::map<std::string, std::string>{{"-d", "dash"}}));
+}
+
+TEST(PkunzipSafety, EncryptedMembersNeverWaitForAPassword) {
+    std::string zip = corpus("zip_traditional_encryption_data.zip");
+    if (zip.empty()) GTEST_SKIP() << "no corpus";
+    std::string out = scratch();
+    Result r = pkunzip({zip, out, "*.*"}); // returns instead of asking
+    EXPECT_NE(r.status, 0) << r.out;
+}
+
+TEST(PkunzipSafety, MessagesGoWhereZrzipReadsThem) {
+    std::string dir = scratch();
+    std::string zip = make_zip(dir, {{"A.TXT", "a"}});
+    std::string log = dir + "/messages";
+    Result r = run({bin("pkunzip"), zip, "-q", dir, "*.*"}, "", {{"ZR_MESSAGES", log}});
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(get(log).find("unknown option -q"), std::string::npos);
+}
+
+TEST(PkunzipLegacy, ImplodedMembersMatchUnzip) {
+    std::string zip = corpus("compat_zip_implode.zip");
+    if (zip.empty()) GTEST_SKIP() << "no corpus";
+    std::string dir = scratch(), ours = dir + "/ours", theirs = dir + "/theirs";
+    mkdir(ours.c_str(), 0755);
+    EXPECT_EQ(pkunzip({zip, ours, "*.*"}).status, 0);
+    EXPECT_EQ(run({"unzip", "-q", "-j", zip, "-d", theirs}).status, 0);
+    auto a = tree(ours), b = tree(theirs);
+    EXPECT_EQ(a.size(), 5u);
+    EXPECT_TRUE(a == b);
+    std::string one = dir + "/one";
+    mkdir(one.c_str(), 0755);
+    EXPECT_EQ(pkunzip({zip, one, "4MAP.DOC"}).status, 0);
+    EXPECT_EQ(get(one + "/4MAP.DOC"), b["4MAP.DOC"]);
+    EXPECT_EQ(b["4MAP.DOC"].size(), 16100u);
+}
+
+TEST(PkunzipLegacy, DosNamesWithCharactersUnzipConverts) {
+    // Names of a DOS archive in code page 437: unzip matches its own
+    // conversion of them, pkunzip is given them as stored.
+    std::string zip = corpus("zip_7075_utf8_paths.zip");
+    if (zip.empty()) GTEST_SKIP() << "no corpus";
+    std::string dir = scratch(), ours = dir + "/ours", theirs = dir + "/theirs";
+    mkdir(ours.c_str(), 0755);
+    Result r = pkunzip({zip, ours, "File 2 - \x94.txt"});
+    EXPECT_LE(r.status, 1) << r.out; // unzip warns of the name's damaged Unicode field
+    run({"unzip", "-q", "-j", zip, "-d", theirs});
+    auto a = tree(ours), b = tree(theirs);
+    ASSERT_EQ(a.size(), 1u) << r.out;
+    EXPECT_EQ(b.count(a.begin()->first), 1u);
+    EXPECT_EQ(b[a.begin()->first], a.begin()->second);
+}
+
+// ---------------------------------------------------------------- pkzip
+
+class Pkzip : public ::testing::Test {
+protected:
+    std::string dir, zip, original;
+    void SetUp() override {
+        dir = scratch();
+        zip = make_zip(dir, {{"A.TXT", "alpha"}, {"DOCS/NOTES.TXT", "notes"}, {"a*b.txt", "star"},
+                             {"axb.txt", "plain"}, {"-x", "dash"}});
+        original = get(zip);
+    }
+    // Nothing of pkzip's work copies is left beside the archive.
+    void TearDown() override {
+        for (auto& [name, bytes] : tree(dir)) EXPECT_EQ(name.find(".pkzip-"), std::string::npos) << name;
+    }
+};
+
+TEST_F(Pkzip, DeletesExactlyTheNamedMembers) {
+    Result r = pkzip({zip, "-d", "DOCS/NOTES.TXT"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(names_in(zip), (std::vector<std::string>{"-x", "A.TXT", "a*b.txt", "axb.txt"}));
+    EXPECT_NE(r.out.find("deleting: DOCS/NOTES.TXT"), std::string::npos) << r.out;
+    std::string list = dir + "/$ZRZW$.$$$";
+    put(list, "a*b.txt\r\n-x\r\n");
+    r = pkzip({zip, "-d", "@" + list});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(names_in(zip), (std::vector<std::string>{"A.TXT", "axb.txt"}));
+    EXPECT_EQ(r.out.find(".pkzip-"), std::string::npos) << r.out; // messages name the archive
+}
+
+TEST_F(Pkzip, DeletingEveryMemberLeavesAnEmptyArchive) {
+    EXPECT_EQ(pkzip({zip, "-d", "*.*"}).status, 0);
+    EXPECT_EQ(get(zip).size(), 22u);
+    EXPECT_EQ(get(zip).substr(0, 4), "PK\5\6");
+}
+
+TEST_F(Pkzip, FailuresLeaveTheArchiveAsItWas) {
+    Result r = pkzip({zip, "-d", "NOPE.TXT"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.out.find("is unchanged"), std::string::npos) << r.out;
+    EXPECT_EQ(get(zip), original);
+    // A damaged archive: zip gives up part way.
+    std::string damaged = original.substr(0, original.size() / 2) + original.substr(original.size() - 22);
+    put(zip, damaged);
+    EXPECT_NE(pkzip({zip, "-d", "A.TXT"}).status, 0);
+    EXPECT_EQ(get(zip), damaged);
+    // Read-only: refused, although the directory would let a copy replace it.
+    put(zip, original);
+    chmod(zip.c_str(), 0444);
+    if (access(zip.c_str(), W_OK) != 0) { // root may write anyway
+        r = pkzip({zip, "-d", "A.TXT"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.out.find("cannot change"), std::string::npos) << r.out;
+        EXPECT_EQ(get(zip), original);
+    }
+    r = pkzip({zip, "-x", "A.TXT"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("usage: pkzip ARCHIVE -d FILE_SPEC"), std::string::npos) << r.out;
+}
+
+TEST_F(Pkzip, KeepsPermissionsAndFollowsLinks) {
+    chmod(zip.c_str(), 0640);
+    std::string link = dir + "/LINK.ZIP";
+    ASSERT_EQ(symlink(zip.c_str(), link.c_str()), 0);
+    EXPECT_EQ(pkzip({link, "-d", "A.TXT"}).status, 0);
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(zip.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(names_in(zip).size(), 4u);
+}
+
+} // namespace
