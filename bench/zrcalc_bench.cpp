@@ -20,24 +20,36 @@ namespace {
 
 const int ROWS = 8192, COLS = 40;
 
-// The sheet: numbers in several formats, integers and labels, as a .WK1 file.
-const std::string& sheet_path() {
-    static std::string path;
-    if (!path.empty()) return path;
-    path = "/tmp/zrcalc-bench-" + std::to_string(getpid()) + ".WK1";
+void add_cell_record(wks::Writer& w, int c, int r) {
+    static const uint8_t formats[] = {0x82, 0xF1, 0xFF, 0xA2, 0xC0, 0xF9};
+    if (c == 0) w.label(c, r, "Item " + std::to_string(r));
+    else if (c % 5 == 0) w.integer(c, r, r % 30000, 0xFF);
+    else w.number(c, r, r * 1.25 + c / 7.0, formats[(r + c) % 6]);
+}
+
+// The sheet: numbers in several formats, integers and labels, as a .WK1
+// file written row by row as Lotus does, or column by column as Quattro Pro does.
+std::string make_sheet(bool by_column) {
+    std::string path = "/tmp/zrcalc-bench-" + std::to_string(getpid()) + (by_column ? "-cols" : "") + ".WK1";
     wks::Writer w;
     w.bof().dimensions(COLS - 1, ROWS - 1).window(9).colwidth(0, 12);
-    const uint8_t formats[] = {0x82, 0xF1, 0xFF, 0xA2, 0xC0, 0xF9};
-    for (int r = 0; r < ROWS; r++)
-        for (int c = 0; c < COLS; c++) {
-            if (c == 0) w.label(c, r, "Item " + std::to_string(r));
-            else if (c % 5 == 0) w.integer(c, r, r % 30000, 0xFF);
-            else w.number(c, r, r * 1.25 + c / 7.0, formats[(r + c) % 6]);
-        }
+    for (int a = 0; a < (by_column ? COLS : ROWS); a++)
+        for (int b = 0; b < (by_column ? ROWS : COLS); b++)
+            by_column ? add_cell_record(w, a, b) : add_cell_record(w, b, a);
     w.eof();
     FILE* f = fopen(path.c_str(), "wb");
     fwrite(w.bytes.data(), 1, w.bytes.size(), f);
     fclose(f);
+    return path;
+}
+
+const std::string& sheet_path() {
+    static std::string path = make_sheet(false);
+    return path;
+}
+
+const std::string& column_sheet_path() {
+    static std::string path = make_sheet(true);
     return path;
 }
 
@@ -100,10 +112,10 @@ void BM_wks2csv_convert(benchmark::State& state) {
     state.counters["peak_rss_kb"] = double(rss);
 }
 
-void load_sheet() {
+void load_sheet(const std::string& path) {
     calc_reset();
     calc.variant = V_LOTUS;
-    calc_open_fd(open(sheet_path().c_str(), O_RDONLY));
+    calc_open_fd(open(path.c_str(), O_RDONLY));
     read_window(0, WINDOW_SIZE);
     scan_header();
     calc.window_base = 0;
@@ -114,12 +126,14 @@ void load_sheet() {
 }
 
 void BM_read_and_index(benchmark::State& state) {
-    for (auto _ : state) load_sheet();
+    const std::string& path = state.range(0) ? column_sheet_path() : sheet_path();
+    for (auto _ : state) load_sheet(path);
     state.counters["cells"] = double(calc.node_count + size_t(ROWS));
 }
 
+// One screen of grid lines far from the last; arg 1: the file is column by column.
 void BM_grid_screen(benchmark::State& state) {
-    load_sheet();
+    load_sheet(state.range(0) ? column_sheet_path() : sheet_path());
     char line[LINE_SIZE];
     int top = 0;
     for (auto _ : state) {
@@ -134,8 +148,8 @@ void BM_grid_screen(benchmark::State& state) {
 
 BENCHMARK(BM_zrcalc_first_screen)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_wks2csv_convert)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_read_and_index)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_grid_screen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_read_and_index)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_grid_screen)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
 
 } // namespace
 
@@ -144,6 +158,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     unlink(sheet_path().c_str());
+    unlink(column_sheet_path().c_str());
     unlink((sheet_path() + ".script").c_str());
     return 0;
 }
