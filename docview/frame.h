@@ -46,7 +46,8 @@ struct DOCVIEW {
     int64_t file_size = 0;
     unsigned valid_length = 0;              // one past the last byte read, or WINDOW_FULL
     // Buffer offsets; every window move rebases them.
-    int top = 0;                            // first line on screen (zrwp, zrstar)
+    int top = 0;                            // first line on screen (zrwp, zrstar);
+                                            // below 0 when it lies before the window
     int position = 0;                       // where line building stands
     int left_column = 0;
     // zrword: file positions of line starts; entry k starts line k.
@@ -69,6 +70,8 @@ int read_at(DOCVIEW& dv, int64_t pos, uint8_t* dst, int len);
 void frame_fill(DOCVIEW& dv);
 void window_forward(DOCVIEW& dv);
 void window_back(DOCVIEW& dv);
+// Moves the window back until it holds the top again.
+void top_in_window(DOCVIEW& dv);
 // True when pos is at or past the last byte read.
 bool at_end(const DOCVIEW& dv, int pos);
 // True when no file byte stands at pos, without moving the window.

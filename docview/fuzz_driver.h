@@ -13,7 +13,9 @@
 namespace docfuzz {
 
 inline void check(const DOCVIEW& dv) {
-    bool ok = dv.top >= 0 && dv.top <= WINDOW_SIZE && dv.position >= 0 && dv.position <= WINDOW_SIZE &&
+    // zrword keeps no top: window moves only shift it.
+    bool top_ok = dv.filter->key || (dv.window_start + dv.top >= dv.text_start && dv.top <= WINDOW_SIZE);
+    bool ok = top_ok && dv.position >= 0 && dv.position <= WINDOW_SIZE &&
               dv.left_column >= 0 && dv.window_start >= dv.text_start &&
               (dv.valid_length == WINDOW_FULL || dv.position <= int(dv.valid_length)) &&
               (dv.valid_length == WINDOW_FULL || dv.valid_length <= unsigned(WINDOW_SIZE));

@@ -42,6 +42,7 @@ int mouse_key(DOCVIEW& dv) {
 
 void scroll_key(DOCVIEW& dv, int key) {
     const DOCFILTER& f = *dv.filter;
+    if (key == K_UP || key == K_PGUP || key == K_DOWN || key == K_PGDN) top_in_window(dv);
     switch (key) {
     case K_UP: f.scan_back(dv, 1); break;
     case K_PGUP: f.scan_back(dv, PAGE_LINES); break;

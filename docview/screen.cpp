@@ -21,7 +21,8 @@ void draw_from_top(DOCVIEW& dv) {
     const DOCFILTER& f = *dv.filter;
     hide_cursor();
     video.attribute = uint8_t(viewer.text_color);
-    if (dv.top < 0 || dv.top > WINDOW_SIZE) dv.top = 0; // a scan went back past the text start
+    top_in_window(dv);
+    if (dv.top > WINDOW_SIZE) dv.top = 0;
     dv.position = dv.top;
     std::array<uint8_t, 512> cells;
     int n = std::min(f.line_cells, int(cells.size()));

@@ -69,9 +69,10 @@ void window_forward(DOCVIEW& dv) {
     memmove(dv.buffer.data(), dv.buffer.data() + HALF, HALF);
     dv.window_start += HALF;
     int n = fill(dv, dv.window_start + HALF, HALF, HALF);
-    // A held position in the half just dropped has lost its bytes.
+    // The top may fall before the window (a screen of more than half a
+    // window of file): it is brought back in when next used.
     dv.position = std::max(dv.position - HALF, 0);
-    dv.top = std::max(dv.top - HALF, 0);
+    dv.top -= HALF;
     dv.valid_length = n == HALF ? WINDOW_FULL : unsigned(HALF + n);
 }
 
@@ -83,6 +84,16 @@ void window_back(DOCVIEW& dv) {
     dv.position += HALF;
     dv.top += HALF;
     dv.valid_length = WINDOW_FULL;
+}
+
+void top_in_window(DOCVIEW& dv) {
+    while (dv.top < 0) {
+        if (dv.window_start <= dv.text_start) {
+            dv.top = 0;
+            return;
+        }
+        window_back(dv);
+    }
 }
 
 bool at_end(const DOCVIEW& dv, int pos) {

@@ -112,3 +112,14 @@ TEST(Zrstar, ScansStepOverSequencesAndStopAtTheEnds) {
     const char* tops[] = {"line 1", "line 24", "line 47", "line 47", "line 47", "line 46", "line 23", "line 0", "line 0", "line 0"};
     for (int i = 0; i < 10; i++) EXPECT_EQ(text_lines(run.dumps.at(size_t(i))).at(0), tops[i]) << i;
 }
+
+// A screen of more than half a window of file (long sequences): the top
+// line stays where it was when the window moves on under it.
+TEST(Zrstar, ScreensLongerThanHalfAWindowKeepTheirTop) {
+    std::string text;
+    for (int i = 0; i < 200; i++) text += "line " + std::to_string(i) + sequence(3, std::string(1000, 's')) + "\r\n";
+    auto run = view("zrstar", fixture("doc", star_doc(text)),
+                    keys("Down", 1) + keys("PgDn", 3) + keys("Up", 1) + keys("PgUp", 3) + "key Esc\n");
+    const char* tops[] = {"line 1", "line 24", "line 47", "line 70", "line 69", "line 46", "line 23", "line 0"};
+    for (int i = 0; i < 8; i++) EXPECT_EQ(text_lines(run.dumps.at(size_t(i))).at(0), tops[i]) << i;
+}

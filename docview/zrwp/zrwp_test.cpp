@@ -158,3 +158,14 @@ TEST(Zrwp, ScansStepOverFunctionsAndStopAtTheEnds) {
     EXPECT_EQ(text_lines(run.dumps.at(7)).at(0), "line 0");
     EXPECT_EQ(text_lines(run.dumps.at(9)).at(0), "line 0");
 }
+
+// A screen of more than half a window of file (large functions): the top
+// line stays where it was when the window moves on under it.
+TEST(Zrwp, ScreensLongerThanHalfAWindowKeepTheirTop) {
+    std::string body;
+    for (int i = 0; i < 200; i++) body += "line " + std::to_string(i) + variable(0xd4, std::string(1000, 'f')) + HRT;
+    auto run = view("zrwp", fixture("d", wp_doc(body)),
+                    keys("Down", 1) + keys("PgDn", 3) + keys("Up", 1) + keys("PgUp", 3) + "key Esc\n");
+    const char* tops[] = {"line 1", "line 24", "line 47", "line 70", "line 69", "line 46", "line 23", "line 0"};
+    for (int i = 0; i < 8; i++) EXPECT_EQ(text_lines(run.dumps.at(size_t(i))).at(0), tops[i]) << i;
+}
