@@ -66,6 +66,15 @@ struct ZRZIP {
     SAVE_AREA menu_save = {};       // pop-up menus
     SAVE_AREA search_save = {};
     SAVE_AREA print_save = {};
+
+    // Work on members through the archivers.
+    std::string start_dir;          // current when the first command ran
+    std::string work_area;          // private directory for viewing and running
+    std::string list_file;          // the last list file built
+    bool set_aside = false;         // a file of the member's name is "zr$$$"
+    char target_dir[60] = {};
+    char extra_args[29] = {};
+    std::string file_spec;
 };
 
 extern ZRZIP zz;
@@ -121,4 +130,5 @@ void file_search(int first);
 void view_member();
 void run_member();
 void extract_menu();
+void extract_members(int choice);
 void delete_members();
