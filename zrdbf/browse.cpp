@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #define V "\xB3"
 static const char browse_bar[] =
@@ -34,15 +35,9 @@ int page_lines(const DBF_STATE& st)
 
 void clear_rows(DBF_STATE& st, int top, int bottom)
 {
-    static const char blanks[80] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                    ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    static const std::string blanks(80, ' ');
     for (int r = top; r <= bottom; r++)
-        put_in(st.text_color, 1, r, blanks, 80);
+        put_in(st.text_color, 1, r, blanks.data(), 80);
 }
 
 void draw_frame_dbf(DBF_STATE& st, const std::string& name)
