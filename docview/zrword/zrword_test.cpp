@@ -201,3 +201,24 @@ TEST(Zrword, BuildLineStopsAtTheTextEndInProcess) {
     EXPECT_TRUE(word_at_end(*doc.dv));
     EXPECT_EQ(doc.dv->reads, 1);
 }
+
+TEST(Zrword, TheWordBreakStaysInItsLine) {
+    // Ten tabs reach column 80 in ten bytes: the walk back for a space
+    // stops at the line's start instead of finding one in the line before.
+    auto lines = shown(dos_doc("ab cd\r\n" + std::string(10, '\t') + "x\r\nend"));
+    EXPECT_EQ(lines.at(0), "ab cd");
+    EXPECT_EQ(lines.at(1), "");
+    EXPECT_EQ(lines.at(2), "x");
+    EXPECT_EQ(lines.at(3), "end");
+}
+
+TEST(Zrword, ScreensLongerThanHalfAWindowPageBothWays) {
+    // Every line holds a field of 1,000 bytes of instructions: a screen is
+    // 23,000 bytes of file, and the line above it lies before the window.
+    std::string text;
+    for (int i = 0; i < 200; i++) text += "line " + std::to_string(i) + "\x13" + std::string(1000, 'i') + "\x14\x15\r\n";
+    auto run = view("zrword", fixture("doc", dos_doc(text)),
+                    keys("Down", 1) + keys("PgDn", 3) + keys("Down", 1) + keys("Up", 2) + keys("PgUp", 4) + "key Esc\n");
+    const char* tops[] = {"line 1", "line 24", "line 47", "line 70", "line 71", "line 70", "line 69", "line 45", "line 21", "line 0", "line 0"};
+    for (int i = 0; i < 11; i++) EXPECT_EQ(top_line(run.dumps.at(size_t(i))), tops[i]) << i;
+}
