@@ -121,23 +121,33 @@ else
 fi
 
 # Move the pointer into the text so the heading shows its own colours; the
-# mouse cursor cell then shows attribute 31 through the masks (0x2F).
+# mouse cursor cell then shows attribute 31 through the masks: 0x2F.
 mouse $'\e[<35;20;12M'
-wait_row 12 '^Line 011' 5
-c=$(sgr_before 1 'ESC EXIT')
-if has_codes "$c" 30 47; then pass "heading black on light grey (112)"; else fail "heading colours: SGR '$c'"; fi
-c=$(sgr_before 2 'Line 001')
-if has_codes "$c" 97 44 || has_codes "$c" 1 37 44; then pass "text white on blue (31)"; else fail "text colours: SGR '$c'"; fi
-c=$(sgr_before 25 "$text")
-if has_codes "$c" 30 47; then pass "file name in the heading colour"; else fail "file name colours: SGR '$c'"; fi
-ok=0
-for _ in $(seq 1 100); do
-    c=$(sgr_before 12 'j') # column 20 of "Line 011 |abcdefghijklmnopqrstuvwxyz"
-    # only the background differs from the text before it
-    if has_codes "$c" 42; then ok=1; break; fi
-    sleep 0.05
-done
-if [ $ok = 1 ]; then pass "mouse cursor drawn through the masks"; else fail "mouse cursor cell: SGR '$c'"; fi
+check_sgr() { # NAME ROW TEXT CODES... [or CODES...]: polls until the codes are there
+    local name=$1 r=$2 text=$3 c
+    shift 3
+    local end=$((SECONDS + 10))
+    while [ $SECONDS -le $end ]; do
+        c=$(sgr_before "$r" "$text")
+        local alt want=()
+        for alt in "$@" or; do
+            if [ "$alt" = or ]; then
+                has_codes "$c" "${want[@]}" && { pass "$name"; return; }
+                want=()
+            else
+                want+=("$alt")
+            fi
+        done
+        sleep 0.05
+    done
+    fail "$name: SGR before '$text' on row $r is '$c', wanted $*"
+}
+check_sgr "heading black on light grey (112)" 1 'ESC EXIT' 30 47
+check_sgr "text white on blue (31)" 2 'Line 001' 97 44 or 1 37 44
+check_sgr "file name in the heading colour" 25 "$text" 30 47
+# column 20 of "Line 011 |abcdefghijklmnopqrstuvwxyz" is the "j"; only the
+# background differs from the text before it
+check_sgr "mouse cursor drawn through the masks" 12 'j' 42
 
 # --- keys -------------------------------------------------------------------
 keys NPage
@@ -214,6 +224,13 @@ check_row "back to 25 rows: footer repainted" 25 "^${text}\$"
 keys Escape
 check_row "Esc after the resizes" '1,25' '^\$ *$'
 shell_is_back "zrview after Ctrl+Z, fg and resizes"
+
+# A TERM signal restores the terminal before the program ends.
+keys "bash -c 'echo \$\$ >$WORK/pid; exec $BINDIR/zrview $text'" Enter
+wait_row 2 '^Line 001 '
+kill -TERM "$(cat "$WORK/pid")"
+check_row "SIGTERM ends zrview" '1,4' '^\$ *$'
+shell_is_back "zrview ended by SIGTERM"
 
 # --- without a mouse ------------------------------------------------------------
 keys "ZR_MOUSE=0 $BINDIR/zrview $text" Enter

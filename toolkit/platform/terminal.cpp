@@ -48,8 +48,13 @@ volatile sig_atomic_t g_in_child = 0; // a child has the terminal
 volatile sig_atomic_t g_winch = 0;
 volatile sig_atomic_t g_cont = 0;     // continued after a stop: repaint
 volatile sig_atomic_t g_tstp = 0;     // Ctrl+Z waiting to be acted on
-struct sigaction g_old_fault[5];
 const int kFaultSigs[5] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_old_fault[5];
+// The signals we take, and what they did before, put back when we finish.
+const int kOurSigs[12] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH,
+                          SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction g_old_action[12];
+bool g_handlers = false;
 
 void raw_write(const char* p, size_t n) {
     while (n > 0) {
@@ -78,13 +83,14 @@ void on_end_signal(int sig) {
     raise(sig);
 }
 
-void on_fault(int sig) {
+void on_fault(int sig, siginfo_t* info, void*) {
     emergency_restore();
     g_active = 0;
     for (int i = 0; i < 5; i++)
         if (kFaultSigs[i] == sig) sigaction(sig, &g_old_fault[i], nullptr);
-    // Returning re-runs the faulting instruction under the old handler;
-    // abort() raises again by itself.
+    // A real fault re-runs its instruction under the old handler when we
+    // return (abort() raises again by itself); one sent by kill is raised.
+    if (info == nullptr || info->si_code <= 0) raise(sig);
 }
 
 // Ctrl+Z: the stop is made at the next input read or screen update, where
@@ -117,11 +123,11 @@ void on_winch(int) { g_winch = 1; }
 
 void at_exit_restore() { emergency_restore(); g_active = 0; }
 
-void install(int sig, void (*fn)(int), struct sigaction* old = nullptr) {
+void install(int sig, void (*fn)(int)) {
     struct sigaction sa {};
     sa.sa_handler = fn;
     sigemptyset(&sa.sa_mask);
-    sigaction(sig, &sa, old);
+    sigaction(sig, &sa, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -323,6 +329,7 @@ bool Terminal::open() {
     if (!screen_) return false;
     set_term(screen_);
     open_ = true;
+    if (!cap_str("cup")) return false; // cannot place the cursor: no screen to draw
 
     cbreak();
     noecho();
@@ -383,19 +390,22 @@ bool Terminal::open() {
     build_restore();
     reported_rows_ = rows();
 
-    struct sigaction sa {};
-    install(SIGINT, on_end_signal);
-    install(SIGTERM, on_end_signal);
-    install(SIGHUP, on_end_signal);
-    install(SIGQUIT, on_end_signal);
+    for (int i = 0; i < 12; i++) sigaction(kOurSigs[i], nullptr, &g_old_action[i]);
+    for (int i = 0; i < 5; i++) g_old_fault[i] = g_old_action[7 + i];
+    g_handlers = true;
+    // Signals ignored by whoever started us (nohup, a shell's background
+    // job) stay ignored.
+    for (int i = 0; i < 4; i++)
+        if (g_old_action[i].sa_handler != SIG_IGN) install(kOurSigs[i], on_end_signal);
     install(SIGTSTP, on_tstp);
     install(SIGCONT, on_cont);
     install(SIGWINCH, on_winch);
-    for (int i = 0; i < 5; i++) {
-        sa.sa_handler = on_fault;
+    for (int sig : kFaultSigs) {
+        struct sigaction sa {};
+        sa.sa_sigaction = on_fault;
+        sa.sa_flags = SA_SIGINFO;
         sigemptyset(&sa.sa_mask);
-        sa.sa_flags = 0;
-        sigaction(kFaultSigs[i], &sa, &g_old_fault[i]);
+        sigaction(sig, &sa, nullptr);
     }
     static bool registered = false;
     if (!registered) {
@@ -445,14 +455,10 @@ void Terminal::close_terminal() {
     g_active = 0;
     open_ = false;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_shell_tio);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGHUP, SIG_DFL);
-    signal(SIGQUIT, SIG_DFL);
-    signal(SIGTSTP, SIG_DFL);
-    signal(SIGCONT, SIG_DFL);
-    signal(SIGWINCH, SIG_DFL);
-    for (int i = 0; i < 5; i++) sigaction(kFaultSigs[i], &g_old_fault[i], nullptr);
+    if (g_handlers) {
+        for (int i = 0; i < 12; i++) sigaction(kOurSigs[i], &g_old_action[i], nullptr);
+        g_handlers = false;
+    }
     if (screen_) {
         delscreen(screen_);
         screen_ = nullptr;
