@@ -18,9 +18,25 @@ int Dump::attr_at(int col, int r) const {
 
 std::string bin(const std::string& name) { return std::string(ZR_BIN_DIR) + "/" + name; }
 
+namespace {
+// Scratch directories go when the test program ends.
+std::string scratch_root() {
+    static const std::string root = [] {
+        std::string r = "/tmp/zrtest-" + std::to_string(getpid());
+        atexit([] {
+            std::string cmd = "rm -rf '/tmp/zrtest-" + std::to_string(getpid()) + "'";
+            if (system(cmd.c_str()) != 0) {
+            }
+        });
+        return r;
+    }();
+    return root;
+}
+} // namespace
+
 std::string scratch_dir() {
     static std::atomic<int> n{0};
-    std::string d = "/tmp/zrtest-" + std::to_string(getpid()) + "-" + std::to_string(n++);
+    std::string d = scratch_root() + "/" + std::to_string(n++);
     std::string cmd = "rm -rf '" + d + "' && mkdir -p '" + d + "'";
     if (system(cmd.c_str()) != 0) abort();
     return d;

@@ -46,11 +46,30 @@ std::string dir_name(const std::string& path) {
 
 std::string resolve_name(const std::string& name) {
     if (name.empty() || exists(name)) return name;
-    std::string dir = dir_name(name), base = base_name(name);
-    std::string m = match_nocase(dir, base);
-    if (m.empty()) return name;
-    if (dir.empty()) return m;
-    return dir == "/" ? "/" + m : dir + "/" + m;
+    // Each part in turn, as DOS would find it: exact first, then any case.
+    std::string out;
+    size_t pos = 0;
+    if (name[0] == '/') {
+        out = "/";
+        pos = 1;
+    }
+    while (pos <= name.size()) {
+        size_t end = name.find_first_of("/\\", pos);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(pos, end - pos);
+        if (!part.empty()) {
+            std::string dir = out.empty() ? "" : out;
+            std::string exact = dir.empty() ? part : (dir == "/" ? "/" + part : dir + "/" + part);
+            if (!exists(exact) && part != "." && part != "..") {
+                std::string m = match_nocase(dir, part);
+                if (m.empty()) return name;
+                exact = dir.empty() ? m : (dir == "/" ? "/" + m : dir + "/" + m);
+            }
+            out = exact;
+        }
+        pos = end + 1;
+    }
+    return out.empty() ? name : out;
 }
 
 std::string find_on_path(const std::string& name) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include "conio.h"
 #include "keys.h"
@@ -106,3 +107,16 @@ TEST(Words, ReadLikeTextToLongLowByte) {
 }
 
 } // namespace
+
+#include "files.h"
+
+TEST(Files, ResolveNameMatchesEveryPartWithoutRegardToCase) {
+    std::string dir = "/tmp/zr-files-" + std::to_string(getpid());
+    ASSERT_EQ(system(("rm -rf " + dir + " && mkdir -p " + dir + "/Pics && touch " + dir + "/Pics/cat.Pcx").c_str()), 0);
+    EXPECT_EQ(resolve_name(dir + "/PICS/CAT.PCX"), dir + "/Pics/cat.Pcx");
+    EXPECT_EQ(resolve_name(dir + "/Pics/cat.Pcx"), dir + "/Pics/cat.Pcx");
+    EXPECT_EQ(resolve_name(dir + "/pics/dog.pcx"), dir + "/pics/dog.pcx"); // nothing matches: as given
+    EXPECT_EQ(base_name("a/b\\c.txt"), "c.txt");
+    EXPECT_EQ(dir_name("a/b\\c.txt"), "a/b");
+    system(("rm -rf " + dir).c_str());
+}
