@@ -277,10 +277,12 @@ private:
     int decode_ss3(size_t at, bool flush);
     int decode_utf8(bool flush);
     void push_key(KeyEvent k) { keys_.push_back(k); }
+    void push_alt(unsigned char c);
     void push_mouse(int b, int x, int y, bool release, bool motion_report);
     bool pump(int timeout_ms);
     void idle_wait();
-    bool escape_pending() const { return !in_.empty() && in_[0] == '\033'; }
+    // Bytes left after decoding start a sequence not complete yet.
+    bool escape_pending() const { return !in_.empty(); }
 
     std::string program_;
     SCREEN* screen_ = nullptr;
@@ -745,15 +747,31 @@ int Terminal::decode_one(bool flush) {
     return 1;
 }
 
+// Alt+key: the key's scan code, as the PC keyboard gives it.
+void Terminal::push_alt(unsigned char c) {
+    int scan = 0;
+    if (c >= '1' && c <= '9') scan = 120 + (c - '1');
+    else if (c == '0') scan = 129;
+    else if (c == '-') scan = 130;
+    else if (c == '=') scan = 131;
+    else if (c >= 0x20 && c < 0x7f) scan = scan_of_char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (scan > 0) push_key({scan + 127, scan});
+}
+
 int Terminal::decode_utf8(bool flush) {
     unsigned char c = (unsigned char)in_[0];
-    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (len == 1) return 1; // a stray continuation byte
-    if (int(in_.size()) < len) return flush ? 1 : 0;
+    int len = c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    // Not UTF-8: a terminal whose Meta key sets the top bit.
+    auto meta = [&] {
+        push_alt(c & 0x7F);
+        return 1;
+    };
+    if (len == 0) return meta();
+    if (int(in_.size()) < len) return flush ? meta() : 0;
     char32_t u = c & (0x3F >> (len - 1));
     for (int i = 1; i < len; i++) {
         unsigned char d = (unsigned char)in_[size_t(i)];
-        if ((d & 0xC0) != 0x80) return 1;
+        if ((d & 0xC0) != 0x80) return meta();
         u = (u << 6) | (d & 0x3F);
     }
     // A typed character that code page 437 has reads as its byte, as the
@@ -782,14 +800,7 @@ int Terminal::decode_escape(size_t at, bool flush) {
         return used == 0 ? 0 : used + 1;
     }
     if (c >= 0x20 && c < 0x7f) {
-        // Alt+key: the key's scan code, as the PC keyboard gives it.
-        int scan = 0;
-        if (c >= '1' && c <= '9') scan = 120 + (c - '1');
-        else if (c == '0') scan = 129;
-        else if (c == '-') scan = 130;
-        else if (c == '=') scan = 131;
-        else scan = scan_of_char(c >= 'A' && c <= 'Z' ? c + 32 : c);
-        if (scan > 0) push_key({scan + 127, scan});
+        push_alt(c);
         return 2;
     }
     // ESC before a control key or another ESC: Esc, then that key.
