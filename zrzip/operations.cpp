@@ -1,7 +1,155 @@
-// Work on members through the archivers: not yet wired, the keys do nothing.
+// Viewing and running a member: it is extracted into the work area, shown
+// by zrview or started, and deleted again.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sstream>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "child.h"
+#include "conio.h"
+#include "files.h"
+#include "mouse.h"
+#include "operations.h"
+#include "video.h"
 #include "zrzip.h"
 
-void view_member() {}
-void run_member() {}
-void extract_menu() {}
-void delete_members() {}
+namespace {
+
+const char SET_ASIDE[] = "zr$$$";
+
+bool exists(const std::string& name) {
+    struct stat st;
+    return lstat(name.c_str(), &st) == 0;
+}
+
+// Only a plain file counts as extracted: a link from the archive could point
+// anywhere, and starting or showing it would reach outside the work area.
+bool extracted(const std::string& name) {
+    struct stat st;
+    return lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void save_screen() {
+    hide_cursor();
+    con::gettext(1, 1, 80, zz.rows, zz.screen_save);
+}
+
+void restore_screen() {
+    con::window(1, 1, 80, zz.rows);
+    con::puttext(1, 1, 80, zz.rows, zz.screen_save);
+}
+
+// The shared steps: the highlighted member extracted into the work area,
+// which is then current.  False (screen and set-aside file restored) when
+// it was not extracted.
+bool extract_for_use(std::string& base) {
+    ZRZIP& z = zz;
+    std::string stored = stored_name(z.cur_entry);
+    base = stored_base(stored);
+    // A directory entry, or a name no file can have.
+    if (base.empty() || base == "." || base == "..") return false;
+    const std::string& home = work_area();
+    if (home.empty()) return false;
+    make_current(home);
+    z.set_aside = false;
+    if (exists(base)) {
+        unlink(SET_ASIDE);
+        z.set_aside = rename(base.c_str(), SET_ASIDE) == 0;
+    }
+    make_current(work_directory());
+    save_screen();
+    run_child({"pkunzip", z.archive, home, stored}, true);
+    make_current(home);
+    if (!extracted(base)) {
+        if (z.set_aside) rename(SET_ASIDE, base.c_str());
+        restore_screen();
+        show_cursor();
+        return false;
+    }
+    return true;
+}
+
+// The extracted copy goes, the set-aside file gets its name back.
+void finish_use(const std::string& base) {
+    unlink(base.c_str());
+    if (zz.set_aside) rename(SET_ASIDE, base.c_str());
+    zz.set_aside = false;
+    restore_screen();
+    show_cursor();
+}
+
+bool is_program(const std::string& base) {
+    size_t dot = base.find('.');
+    if (dot == std::string::npos) return false;
+    const char* ext = base.c_str() + dot;
+    return strcasecmp(ext, ".EXE") == 0 || strcasecmp(ext, ".COM") == 0 || strcasecmp(ext, ".BAT") == 0;
+}
+
+// Why argv cannot be started, or "" when it can.
+std::string start_problem(const std::vector<std::string>& argv, bool native) {
+    std::string path = find_on_path(argv[0]);
+    if (path.empty()) return argv[0] + ": " + strerror(ENOENT);
+    if (access(path.c_str(), X_OK) != 0) return argv[0] + ": " + strerror(errno);
+    if (!native) return "";
+    // A DOS program is no program here without an emulator.
+    char magic[4] = {};
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ssize_t n = fd >= 0 ? read(fd, magic, sizeof magic) : -1;
+    if (fd >= 0) close(fd);
+    bool runs = (n == 4 && memcmp(magic, "\x7f" "ELF", 4) == 0) || (n >= 2 && memcmp(magic, "#!", 2) == 0);
+    return runs ? "" : argv[0] + ": " + strerror(ENOEXEC);
+}
+
+// Starts the member: through the DOS emulator that ZR_DOS names, with the
+// member's path, else the file itself.
+void start_member(const std::string& base) {
+    std::string path = zz.work_area + "/" + base;
+    std::vector<std::string> argv;
+    const char* dos = getenv("ZR_DOS");
+    if (dos && *dos) {
+        std::istringstream words(dos);
+        for (std::string w; words >> w;) argv.push_back(w);
+    }
+    bool native = argv.empty();
+    if (native) {
+        // Our own copy in our own directory: it may be started.
+        chmod(path.c_str(), 0700);
+    }
+    argv.push_back(path);
+    std::string why = start_problem(argv, native);
+    if (why.empty()) {
+        run_child(argv);
+        return;
+    }
+    show_and_wait({"Cannot run " + base + ":", why});
+}
+
+} // namespace
+
+void view_member() {
+    std::string base;
+    if (zz.cur_entry < 0 || !extract_for_use(base)) return;
+    // zrview from zrzip's own directory, on the name in the current directory.
+    std::vector<std::string> argv{zz.home_dir + "/zrview", base};
+    for (size_t i = 2; i <= 6 && i < zz.words.size(); i++) argv.push_back(zz.words[i]);
+    run_child(argv);
+    cur_off();
+    finish_use(base);
+}
+
+void run_member() {
+    if (zz.cur_entry < 0 || !is_program(stored_base(stored_name(zz.cur_entry)))) return;
+    std::string base;
+    if (!extract_for_use(base)) return;
+    cur_norm();
+    start_member(base);
+    cur_off();
+    // The program may have reset the mouse driver.
+    zz.mouse_present = got_mouse() != 0;
+    hide_cursor();
+    finish_use(base);
+}

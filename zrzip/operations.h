@@ -1,0 +1,34 @@
+// What the member commands share: names and places, the list file, and
+// starting an archiver with its messages kept for the screen.
+#pragma once
+#include <string>
+#include <vector>
+
+// The name handed to the archivers: the member's name exactly as the
+// central directory stores it, however long.
+std::string stored_name(int index);
+// The part after its last '/': the name the member is extracted under.
+std::string stored_base(const std::string& stored);
+
+// The private directory where members are extracted to be viewed or run
+// (mode 0700, removed when zrzip ends); made on first use, "" when it
+// cannot be made.
+const std::string& work_area();
+// Where archivers run: word 7 when given, else the directory that was
+// current when zrzip started (so that names given relative to it work).
+std::string work_directory();
+void make_current(const std::string& dir);
+
+// Writes the stored names of the marked members, each followed by CR LF,
+// into "$ZRZW$.$$$" of the work area and remembers its path.  False when
+// the file cannot be created.
+bool write_list_file();
+bool any_marked();
+
+// The whole screen is already saved and cleared: starts the archiver with
+// its messages collected, shows them with "Press any key to continue." and
+// waits for a key.
+void run_archiver(const std::vector<std::string>& argv);
+// Lines on the cleared screen in attribute 7, the last ones when they do
+// not fit, with "Press any key to continue." after a blank line; then a key.
+void show_and_wait(const std::vector<std::string>& lines);

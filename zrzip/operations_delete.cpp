@@ -1,0 +1,102 @@
+// Deleting members: the confirmation box, PKZIP, and the list read again.
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include "conio.h"
+#include "keys.h"
+#include "mouse.h"
+#include "operations.h"
+#include "video.h"
+#include "zrzip.h"
+
+namespace {
+
+constexpr int INTERIOR = 63; // columns inside the box
+
+// Enter or Escape, from the keys or the box's buttons.
+int confirm() {
+    for (;;) {
+        int code = zz.mouse_present ? poll_mouse(MODE_DELETE) : 0;
+        if (!code) {
+            unsigned char scan;
+            code = bgetch(&scan);
+        }
+        if (code == K_ENTER || code == K_ESC) return code;
+    }
+}
+
+void put_text(int x, int y, const std::string& text, int attr) {
+    con::gotoxy(x, y);
+    con::textattr(attr);
+    con::cputs(text.c_str());
+}
+
+// The list after the archiver has changed the archive: read in the
+// directory the archive's name was given relative to.
+void read_again() {
+    ZRZIP& z = zz;
+    make_current(work_directory());
+    int code = read_zip();
+    make_current(z.work_area);
+    if (code != 0) {
+        // Nothing left to list: say why, and end as after Escape.
+        message_box(code, false);
+        z.cur_entry = -1;
+        return;
+    }
+    z.cur_entry = z.top_entry = 0;
+    redraw_all();
+}
+
+} // namespace
+
+void delete_members() {
+    ZRZIP& z = zz;
+    if (z.cur_entry < 0) return;
+    size_t s = z.archive.find_last_of("/\\");
+    std::string archive_base = s == std::string::npos ? z.archive : z.archive.substr(s + 1);
+    bool marked = any_marked();
+
+    open_box(z.screen_save, 13, 7, 77, 13, true);
+    std::string message = marked ? "Deleting Marked Files from " + archive_base + "."
+                                 : "Deleting " + std::string(z.entry_table[size_t(z.cur_entry)].name) +
+                                       " From " + archive_base;
+    // Centred; a message wider than the box is cut at its edge.
+    int col = 32 - int(message.size()) / 2;
+    if (col < 1) col = 1;
+    put_text(col, 2, message.substr(0, size_t(INTERIOR - col + 1)), z.heading_color);
+    put_text(6, 4, "[    Enter for OK    ]", z.alert_attr);
+    put_text(28, 4, "         ", z.heading_color);
+    put_text(37, 4, "[  Escape to CANCEL  ]", z.alert_attr);
+    show_cursor();
+
+    if (confirm() == K_ESC) {
+        close_box(z.screen_save, 13, 7, 79, 14);
+        show_cursor();
+        return;
+    }
+    if (marked) {
+        if (!write_list_file()) {
+            close_box(z.screen_save, 13, 7, 79, 14);
+            show_cursor();
+            return;
+        }
+        z.file_spec = "@" + z.list_file;
+    } else {
+        z.file_spec = stored_name(z.cur_entry);
+    }
+
+    make_current(work_directory());
+    hide_cursor();
+    con::window(1, 1, 80, z.rows);
+    con::gettext(1, 1, 80, z.rows, z.screen_save);
+    con::textattr(7);
+    con::clrscr();
+    run_archiver({"pkzip", z.archive, "-d", z.file_spec});
+
+    con::puttext(1, 1, 80, z.rows, z.screen_save);
+    make_current(z.work_area);
+    if (!z.list_file.empty()) unlink(z.list_file.c_str());
+    show_cursor();
+    read_again();
+}

@@ -1,0 +1,112 @@
+// Names and places of the member commands.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+#include "operations.h"
+#include "zrzip.h"
+
+namespace {
+
+constexpr uint32_t ENTRY_HEADER = 46;
+
+uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// Copy for the exit handler, which may run after zz is gone.
+char g_remove[PATH_MAX] = "";
+
+void remove_work_area() {
+    if (!g_remove[0]) return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_remove, ec);
+}
+
+std::string current_dir() {
+    char buf[PATH_MAX];
+    return getcwd(buf, sizeof buf) ? buf : ".";
+}
+
+} // namespace
+
+std::string stored_name(int index) {
+    const ZRZIP& z = zz;
+    // The directory is walked as the reader walked it.
+    const uint8_t* cd = z.cdir.data();
+    size_t size = z.cdir.size(), p = 0;
+    for (int i = 0; i <= index && p + ENTRY_HEADER <= size && memcmp(cd + p, "PK\1\2", 4) == 0; i++) {
+        size_t n = get16(cd + p + 28), e = get16(cd + p + 30), c = get16(cd + p + 32);
+        if (p + ENTRY_HEADER + n > size) break;
+        if (i == index) {
+            std::string name(reinterpret_cast<const char*>(cd + p + ENTRY_HEADER), n);
+            name.resize(strlen(name.c_str()));
+            return name;
+        }
+        p += ENTRY_HEADER + n + e + c;
+    }
+    // No directory to go by: the record's own fields.
+    if (index < 0 || index > z.last_entry) return "";
+    const zip_entry& r = z.entry_table[size_t(index)];
+    return r.path[0] == ' ' ? std::string(r.name) : std::string(r.path) + "/" + r.name;
+}
+
+std::string stored_base(const std::string& stored) {
+    size_t s = stored.rfind('/');
+    return s == std::string::npos ? stored : stored.substr(s + 1);
+}
+
+std::string work_directory() {
+    if (zz.start_dir.empty()) zz.start_dir = current_dir();
+    return zz.work_dir.empty() ? zz.start_dir : zz.work_dir;
+}
+
+const std::string& work_area() {
+    ZRZIP& z = zz;
+    if (!z.work_area.empty()) return z.work_area;
+    work_directory(); // the start directory, before any change
+    const char* tmp = getenv("TMPDIR");
+    std::string base = tmp && *tmp ? tmp : "/tmp";
+    if (base[0] != '/') base = z.start_dir + "/" + base;
+    std::string tmpl = base + "/zrzip-XXXXXX";
+    if (tmpl.size() < sizeof g_remove && mkdtemp(tmpl.data())) {
+        z.work_area = tmpl;
+        strcpy(g_remove, tmpl.c_str());
+        atexit(remove_work_area);
+    }
+    return z.work_area;
+}
+
+void make_current(const std::string& dir) {
+    // There are no drives here: only the directory is made current.
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+    }
+}
+
+bool any_marked() {
+    for (const zip_entry& e : zz.entry_table)
+        if (e.mark == MARKED) return true;
+    return false;
+}
+
+bool write_list_file() {
+    ZRZIP& z = zz;
+    const std::string& dir = work_area();
+    if (dir.empty()) return false;
+    z.list_file = dir + "/$ZRZW$.$$$";
+    int fd = open(z.list_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::string text;
+    for (int i = 0; i <= z.last_entry; i++)
+        if (z.entry_table[size_t(i)].mark == MARKED) text += stored_name(i) + "\r\n";
+    // Write errors after a successful create are not reported.
+    for (size_t done = 0; done < text.size();) {
+        ssize_t w = write(fd, text.data() + done, text.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        done += size_t(w);
+    }
+    close(fd);
+    return true;
+}
