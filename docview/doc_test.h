@@ -25,6 +25,12 @@ inline std::string bytes(std::initializer_list<int> b) {
     return s;
 }
 
+// A document of the shared corpus, or "" when the corpus is not there.
+inline std::string corpus_doc(const std::string& name) {
+    std::string path = std::string(ZR_DOC_CORPUS) + "/" + name;
+    return access(path.c_str(), R_OK) == 0 ? path : "";
+}
+
 // A file in a fresh scratch directory.
 inline std::string fixture(const std::string& name, const std::string& content) {
     std::string path = zrtest::scratch_dir() + "/" + name;

@@ -172,7 +172,9 @@ TEST(Zrword, WindowMovesKeepLinesWhole) {
 }
 
 TEST(Zrword, NewsSlidesFromTheCorpus) {
-    auto run = view("zrword", "/work/shared/corpus/document/NEWSSLID.DOC", "dump\n" + keys("PgDn", 20, false) + "dump\nkey Esc\n");
+    std::string path = corpus_doc("NEWSSLID.DOC");
+    if (path.empty()) GTEST_SKIP() << "no corpus";
+    auto run = view("zrword", path, "dump\n" + keys("PgDn", 20, false) + "dump\nkey Esc\n");
     auto lines = text_lines(run.dumps.at(0));
     EXPECT_EQ(lines.at(0), "Introduction to NEWS");
     EXPECT_EQ(lines.at(1), "for users of MS-DOS and UNIX systems");

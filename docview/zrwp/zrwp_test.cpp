@@ -7,8 +7,6 @@ using namespace doctest;
 
 namespace {
 
-const std::string corpus = "/work/shared/corpus/document/";
-
 // A WordPerfect 5.x file: the 16-byte prefix, the document area at 16.
 std::string wp_doc(const std::string& body, int minor = 1) {
     return "\xffWPC" + le32(16) + bytes({1, 10, 0, minor, 0, 0, 0, 0}) + body;
@@ -65,8 +63,10 @@ TEST(Zrwp, FixturesAreWordPerfectAndTheWordsAgreeWithWpd2text) {
 TEST(Zrwp, CorpusDocumentsShowTheWordsWpd2textFinds) {
     if (!have("wpd2text")) GTEST_SKIP() << "wpd2text (libwpd-tools) is not installed";
     for (const char* name : {"WP50.DOC", "WP51.DOC"}) {
-        auto lines = shown(corpus + name, 60);
-        EXPECT_EQ(words_of(lines), wpd2text_words(corpus + name)) << name;
+        std::string path = corpus_doc(name);
+        if (path.empty()) GTEST_SKIP() << "no corpus";
+        auto lines = shown(path, 60);
+        EXPECT_EQ(words_of(lines), wpd2text_words(path)) << name;
         // The title is centred: 36 characters from column 23.
         EXPECT_EQ(lines.at(1), std::string(22, ' ') + "Sluwe Sjaantje sloeg de slome slager") << name;
     }
