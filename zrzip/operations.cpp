@@ -1,9 +1,11 @@
 // Viewing and running a member: it is extracted into the work area, shown
 // by zrview or started, and deleted again.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sstream>
 #include <strings.h>
@@ -33,6 +35,28 @@ bool extracted(const std::string& name) {
     return lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::vector<std::string> names_here() {
+    std::vector<std::string> v;
+    if (DIR* d = opendir(".")) {
+        while (dirent* e = readdir(d)) v.push_back(e->d_name);
+        closedir(d);
+    }
+    return v;
+}
+
+// The archiver writes some names as its character set has them (a DOS name's
+// national letters): the one new file it left is the member, under its name
+// as stored.
+void adopt_extracted(const std::vector<std::string>& before, const std::string& base) {
+    std::string found;
+    for (const std::string& n : names_here()) {
+        if (std::find(before.begin(), before.end(), n) != before.end() || !extracted(n)) continue;
+        if (!found.empty()) return; // more than one: none is known to be the member
+        found = n;
+    }
+    if (!found.empty()) rename(found.c_str(), base.c_str());
+}
+
 void save_screen() {
     hide_cursor();
     con::gettext(1, 1, 80, zz.rows, zz.screen_save);
@@ -60,10 +84,12 @@ bool extract_for_use(std::string& base) {
         unlink(SET_ASIDE);
         z.set_aside = rename(base.c_str(), SET_ASIDE) == 0;
     }
+    std::vector<std::string> before = names_here();
     make_current(work_directory());
     save_screen();
     run_child({"pkunzip", z.archive, home, stored}, true);
     make_current(home);
+    if (!extracted(base)) adopt_extracted(before, base);
     if (!extracted(base)) {
         if (z.set_aside) rename(SET_ASIDE, base.c_str());
         restore_screen();

@@ -281,12 +281,20 @@ TEST_F(Operations, ZrzipArgumentsBoxAndTypedDirectory) {
 
 TEST_F(Operations, ZrzipArchiveWithoutDirectoryExtractsIntoTheCurrentOne) {
     archive_of(FIVE);
-    zrtest::Run r = zrtest::run("zrzip", {"TEST.ZIP"}, "key F10\nkey a\nkey Enter\nkey Space\nkey Esc\n", env, dir);
+    // Extract, view (the work area becomes current), delete: the name
+    // given relative to the start directory still reaches the archive,
+    // and the list is read again from it.
+    zrtest::Run r = zrtest::run("zrzip", {"TEST.ZIP"},
+                                "key F10\nkey a\nkey Enter\nkey Space\nkey Enter\nkey F2\nkey Enter\nkey Space\n"
+                                "dump\nkey Esc\n",
+                                env, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     auto c = calls();
-    ASSERT_EQ(c.size(), 1u);
+    ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ(c[0].args, (Words{"TEST.ZIP", dir, "*.*"}));
-    EXPECT_EQ(c[0].cwd, dir);
+    for (const Call& k : c) EXPECT_EQ(k.cwd, dir);
+    EXPECT_EQ(c[2].args, (Words{"TEST.ZIP", "-d", "A.TXT"}));
+    EXPECT_EQ(cells(r.dumps[0], 3, 2, 5), "A.TXT"); // no message box: the list is back
 }
 
 TEST_F(Operations, ZrzipWorkDirectoryOfWordSeven) {
@@ -623,6 +631,20 @@ TEST_F(RealArchivers, ZrzipOnThePkzip1ImplodeArchive) {
     EXPECT_NE(text.find("A Keybinding Program for 4DOS"), std::string::npos) << text;
     EXPECT_EQ(theirs.size(), 5u);
     EXPECT_TRUE(files_of(out) == theirs);
+}
+
+TEST_F(RealArchivers, ZrzipViewsDosNamesWithNationalLetters) {
+    // Stored in code page 437; unzip writes them in a character set of its own.
+    std::string src = corpus("zip_7075_utf8_paths.zip");
+    if (src.empty()) GTEST_SKIP() << "no corpus";
+    zip = dir + "/NAMES.ZIP";
+    tool({"cp", src, zip});
+    auto r = run("key Down\nkey Enter\ndump\nkey Esc\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.dumps.empty());
+    EXPECT_EQ(r.dumps[0].program, "zrview");
+    EXPECT_EQ(r.dumps[0].row(25), pad80(glyphs("File 2 - \x94.txt")));
+    EXPECT_TRUE(starts_with(r.dumps[0].row(2), "Test file")) << r.dumps[0].row(2);
 }
 
 TEST_F(RealArchivers, ZrzipStartsNoShell) {
