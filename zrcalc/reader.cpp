@@ -94,16 +94,13 @@ RECORD fetch_record(int64_t offset, FetchMode mode) {
     int64_t rel = offset - calc.first_cell;
     int64_t p = rel - calc.window_base;
     if (p < 0 || p >= WINDOW_SIZE) {
-        // Far away: read the window where the half-window slides would take
-        // it, in one go (the record in its first half, or one half before it).
+        // Outside the window: read it where the half-window slides would take
+        // it, in one go (the record in its first half when going back, in its
+        // second half when going forward).
         int64_t base = rel / HALF_WINDOW * HALF_WINDOW;
         calc.window_base = p < 0 ? base : base - HALF_WINDOW;
         read_window(0, WINDOW_SIZE);
         p = rel - calc.window_base;
-    }
-    while (p < 0) {
-        slide_window(false);
-        p = offset - calc.first_cell - calc.window_base;
     }
     auto fit = [&] {
         return mode == FETCH_GRID ? fits(p, window_u16(int(p) + 2)) : p <= WINDOW_SIZE - 300;

@@ -1,5 +1,6 @@
 // The reader in-process: header scan, cell index and the sliding window.
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -235,6 +236,35 @@ TEST(Reader, FetchSlidesBothWays) {
     int64_t p = offset - calc.first_cell - calc.window_base;
     EXPECT_TRUE(p >= 0 && p <= WINDOW_SIZE - 300);
     EXPECT_EQ(body_double(rec.body, rec.len, 5), 600.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Reader, SlideWindow) {
+    std::string bytes;
+    for (int i = 0; i < 100000; i++) bytes += char(i * 7 / 3);
+    std::string path = zrtest::scratch_dir() + "/raw";
+    zrtest::write_file(path, bytes);
+    calc_reset();
+    ASSERT_TRUE(calc_open_fd(open(path.c_str(), O_RDONLY)));
+    calc.first_cell = 1000;
+    read_window(0, WINDOW_SIZE);
+    auto window_is = [&](int64_t base) {
+        std::string want = bytes.substr(size_t(1000 + base), WINDOW_SIZE);
+        want.resize(WINDOW_SIZE, '\0'); // past the end of the file: zeros
+        return calc.window_base == base &&
+               std::string(reinterpret_cast<char*>(calc.window), WINDOW_SIZE) == want;
+    };
+    for (int64_t base : {20000, 40000, 60000, 80000}) {
+        slide_window(true);
+        EXPECT_TRUE(window_is(base)) << base;
+    }
+    for (int64_t base : {60000, 40000, 20000, 0, 0}) {
+        slide_window(false);
+        EXPECT_TRUE(window_is(base)) << base;
+    }
 }
 
 } // namespace
