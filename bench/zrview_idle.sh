@@ -9,9 +9,13 @@ command -v tmux >/dev/null || { echo "zrview_idle: tmux is not installed"; exit 
 [ -x "$BINDIR/zrview" ] || { echo "zrview_idle: no $BINDIR/zrview"; exit 1; }
 
 WORK=$(mktemp -d)
-SOCK="zridle-$$"
-T=(tmux -L "$SOCK" -f /dev/null)
-trap '"${T[@]}" kill-server >/dev/null 2>&1; rm -rf "$WORK"' EXIT
+socks=()
+cleanup() {
+    local s
+    for s in "${socks[@]}"; do tmux -L "$s" kill-server >/dev/null 2>&1; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
 for i in $(seq 1 2000); do printf 'Line %04d of an idle file\r\n' "$i"; done >"$WORK/idle.txt"
 
 # Nanoseconds of CPU the process has used (schedstat), or clock ticks as ns.
@@ -26,10 +30,12 @@ cpu_ns() {
 measure() { # NAME COMMAND...
     local name=$1
     shift
-    "${T[@]}" kill-server >/dev/null 2>&1
-    "${T[@]}" new-session -d -s idle -x 80 -y 25 "exec $*"
+    # a server of its own: a new one on a socket just killed may not start
+    local sock="zridle-$$-$name"
+    socks+=("$sock")
+    tmux -L "$sock" -f /dev/null new-session -d -s idle -x 80 -y 25 "exec $*"
     local pid
-    pid=$("${T[@]}" display -p -t idle '#{pane_pid}')
+    pid=$(tmux -L "$sock" display -p -t idle '#{pane_pid}')
     sleep 1 # let it draw and settle into its idle loop
     local a b
     a=$(cpu_ns "$pid")

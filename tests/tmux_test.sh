@@ -82,7 +82,6 @@ has_codes() { # CODES WANT...: every wanted code is among CODES
 }
 
 start_shell() {
-    "${T[@]}" kill-server >/dev/null 2>&1
     "${T[@]}" new-session -d -s t -x 80 -y 25 \
         "env -u ZR_CONSOLE -u ZR_MOUSE -u ZR_MODE PS1='$ ' bash --norc --noprofile"
     keys "stty -g >$WORK/stty.before" Enter
@@ -180,6 +179,14 @@ mouse $'\e[<0;12;1M\e[<0;12;1m' # Up label, columns 10-15
 check_row "click on Up" 2 '^Line 023 '
 mouse $'\e[<0;40;1M\e[<0;40;1m' # Home label, columns 38-43
 check_row "click on Home" 2 '^Line 001 '
+# A held button acts once at once, then repeats after 9 steps of 30 ms.
+mouse $'\e[<0;33;1M'
+check_row "held button on PgDn acts at once" 2 '^Line 024 '
+sleep 0.8
+mouse $'\e[<0;33;1m'
+check_row "held button on PgDn repeats" 2 '^Line (070|093|116|139|162|185) '
+mouse $'\e[<0;40;1M\e[<0;40;1m'
+check_row "click on Home after the repeat" 2 '^Line 001 '
 mouse $'\e[<0;55;1M\e[<0;55;1m' # F1 HEX label, columns 52-59
 check_row "click on F1: hex mode" 3 '^BYTE         00 01 02'
 check_row "hex dump" 4 '^00000000     4C 69 6E 65 20 30 30 31 20 7C 61 62 63 64 65 66    Line 001 \|abcdef'

@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kEscDelayMs = 25;  // a lone ESC is the Esc key after this
-constexpr int kIdleWaitMs = 20;  // an input poll that finds nothing sleeps this long
+constexpr int kIdleWaitMs = 40;  // an input poll that finds nothing sleeps up to this long
 constexpr size_t kMouseQueue = 64;
 
 // ---------------------------------------------------------------------------
@@ -234,7 +234,7 @@ const short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
 
 class Terminal final : public Backend {
 public:
-    explicit Terminal(const char* program) : program_(program ? program : "") {}
+    Terminal() = default;
     ~Terminal() override { close_terminal(); }
 
     bool open();
@@ -278,13 +278,12 @@ private:
     int decode_utf8(bool flush);
     void push_key(KeyEvent k) { keys_.push_back(k); }
     void push_alt(unsigned char c);
-    void push_mouse(int b, int x, int y, bool release, bool motion_report);
+    void push_mouse(int b, int x, int y, bool release, bool sgr);
     bool pump(int timeout_ms);
     void idle_wait();
     // Bytes left after decoding start a sequence not complete yet.
-    bool escape_pending() const { return !in_.empty(); }
+    bool input_pending() const { return !in_.empty(); }
 
-    std::string program_;
     SCREEN* screen_ = nullptr;
     bool open_ = false;       // curses started and not yet finished
     bool colour_ = false;
@@ -301,7 +300,7 @@ private:
     std::vector<uint8_t> last_cells_; // the last presented state, for repaints
     ScreenState last_{};
     bool have_last_ = false;
-    int shown_shape_ = -1, shown_x_ = -1, shown_y_ = -1, shown_style_ = -1;
+    int shown_shape_ = -1, shown_x_ = -1, shown_y_ = -1;
     bool tracking_wanted_ = false, tracking_on_ = false;
     int reported_rows_ = 25;
     bool rows_changed_ = false;
@@ -381,13 +380,11 @@ bool Terminal::open() {
     bool mouse_off = zm && strcmp(zm, "0") == 0;
     mouse_ok_ = !mouse_off && (cap_str("kmous") != nullptr || xterm_like(term));
 
+    // Cursor style: xterm's DECSCUSR, whose 0 gives back the user's own
+    // style; terminfo's reset where the terminal is not xterm-like.
     style_cap_ = cap_str("Ss");
-    if (style_cap_) {
-        style_ok_ = true;
-        if (const char* se = cap_str("Se")) style_reset_ = se;
-    } else {
-        style_ok_ = xterm_like(term);
-    }
+    style_ok_ = style_cap_ != nullptr || xterm_like(term);
+    if (const char* se = cap_str("Se"); se && !xterm_like(term)) style_reset_ = se;
 
     build_restore();
     reported_rows_ = rows();
@@ -416,7 +413,7 @@ bool Terminal::open() {
     }
     g_active = 1;
 
-    // The toolkit's curses key codes are ours: sequences from terminfo first.
+    // The terminal's own key strings, looked up before the common forms.
     for (const CapKey& c : kCaps) {
         const char* s = cap_str(c.cap);
         if (s && s[0] == '\033' && s[1]) seqs_.push_back({s, named_key(c.named, c.mod)});
@@ -424,7 +421,7 @@ bool Terminal::open() {
     if (const char* s = cap_str("kcbt"); s && s[0] == '\033') seqs_.push_back({s, {15 + 127, 15}});
     if (const char* s = cap_str("kent"); s && s[0] == '\033') seqs_.push_back({s, char_key(13)});
 
-    // A blank screen in attribute 7 until the program draws.
+    // A clear screen until the program draws.
     erase();
     refresh();
     return true;
@@ -587,7 +584,6 @@ void Terminal::set_cursor(int shape) {
             seq = buf;
         }
         raw_write(seq, strlen(seq));
-        shown_style_ = style;
     }
 }
 
@@ -952,7 +948,7 @@ void Terminal::push_mouse(int b, int x, int y, bool release, bool sgr) {
 bool Terminal::pump(int timeout_ms) {
     handle_signals();
     decode(false);
-    if (escape_pending()) {
+    if (input_pending()) {
         int left = int(in_time_ + kEscDelayMs) - int(mono_ms());
         if (left < 0) left = 0;
         if (timeout_ms < 0 || timeout_ms > left) timeout_ms = left;
@@ -964,7 +960,7 @@ bool Terminal::pump(int timeout_ms) {
     }
     handle_signals();
     decode(false);
-    if (escape_pending() && mono_ms() >= in_time_ + kEscDelayMs) decode(true);
+    if (input_pending() && mono_ms() >= in_time_ + kEscDelayMs) decode(true);
     return got;
 }
 
@@ -989,7 +985,7 @@ bool Terminal::key_waiting() {
     if (!open_) return false;
     handle_signals();
     decode(false);
-    if (keys_.empty()) idle_wait();
+    if (keys_.empty() && mq_.empty()) idle_wait();
     return !keys_.empty();
 }
 
@@ -1009,7 +1005,7 @@ MouseState Terminal::mouse_status() {
     }
     handle_signals();
     decode(false);
-    if (mq_.empty()) idle_wait();
+    if (mq_.empty() && keys_.empty()) idle_wait();
     if (!mq_.empty()) {
         mouse_ = mq_.front();
         mq_.pop_front();
@@ -1037,13 +1033,14 @@ void Terminal::sleep_ms(unsigned ms) {
         timespec ts{time_t(left / 1000), long(left % 1000) * 1000000L};
         nanosleep(&ts, nullptr);
     }
+    last_poll_ = 0; // a program that times itself: its next poll does not wait
 }
 
 } // namespace
 
-Backend* make_terminal_backend(const char* program) {
+Backend* make_terminal_backend(const char*) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
-    auto* t = new Terminal(program);
+    auto* t = new Terminal();
     if (!t->open()) {
         delete t;
         return nullptr;
