@@ -284,6 +284,32 @@ if [ -x "$probe" ]; then
     keys Escape
     wait_row 1 '^\$ *$'
     shell_is_back "probe ended by Esc"
+
+    # Sequences of other terminals (linux console, rxvt, vt220, xterm
+    # modifiers, an 8-bit Meta key, a typed character of code page 437).
+    keys "$probe keys" Enter
+    wait_flags '#{alternate_on}' 1
+    raw=(
+        $'\e[[A' "186 59" $'\e[[E' "190 63" $'\e[11~' "186 59" $'\e[7~' "198 71"
+        $'\e[8~' "206 79" $'\eOd' "242 115" $'\e[1;5C' "243 116" $'\e[5^' "259 132"
+        $'\e[1;3A' "279 152" $'\e\e[B' "287 160" $'\eOq' "49 2" $'\e[Z' "142 15"
+        $'\xe1' "157 30" 'é' "130 0" $'\x7f' "8 14" $'\e[200~x' "120 45"
+    )
+    n=0
+    for ((i = 0; i < ${#raw[@]}; i += 2)); do
+        set -- ${raw[i + 1]}
+        n=$((n + 1))
+        "${T[@]}" send-keys -t t -l "${raw[i]}"
+        shown=$(printf '%q' "${raw[i]}")
+        if wait_row "$n" "^key $1 scan $2 " 5; then
+            pass "sequence $shown reads $1, scan $2"
+        else
+            fail "sequence $shown should read $1 scan $2, got: $(row "$n")"
+            break
+        fi
+    done
+    keys Escape
+    wait_row 1 '^\$ *$'
 else
     echo "SKIP: $probe is not built: key decoding cases"
 fi
