@@ -340,6 +340,7 @@ bool Terminal::open() {
     typeahead(-1);
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
+    idlok(stdscr, TRUE); // a text area moved by a line goes out as a scroll
 
     // Ctrl+S, Ctrl+Q, Ctrl+V, Ctrl+O and Ctrl+\ are keys here; Ctrl+C and
     // Ctrl+Z keep their signals.
