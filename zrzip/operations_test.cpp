@@ -651,6 +651,7 @@ TEST_F(RealArchivers, ZrzipStartsNoShell) {
     if (tool({"strace", "-V"}) != 0) GTEST_SKIP() << "no strace";
     zip_of(FILES);
     std::string trace = dir + "/trace";
+    env["ASAN_OPTIONS"] = "detect_leaks=0"; // the leak checker cannot run traced
     std::string out = dir + "/out";
     zrtest::Run r = zrtest::run("/usr/bin/strace",
                                 {"-f", "-qq", "-e", "trace=execve", "-o", trace, zrtest::bin("zrzip"), zip},
