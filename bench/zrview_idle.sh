@@ -12,7 +12,7 @@ WORK=$(mktemp -d)
 socks=()
 cleanup() {
     local s
-    for s in "${socks[@]}"; do tmux -L "$s" kill-server >/dev/null 2>&1; done
+    for s in "${socks[@]}"; do tmux -S "$s" kill-server >/dev/null 2>&1; done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -31,11 +31,11 @@ measure() { # NAME COMMAND...
     local name=$1
     shift
     # a server of its own: a new one on a socket just killed may not start
-    local sock="zridle-$$-$name"
+    local sock="$WORK/tmux-$name.sock"
     socks+=("$sock")
-    tmux -L "$sock" -f /dev/null new-session -d -s idle -x 80 -y 25 "exec $*"
+    tmux -S "$sock" -f /dev/null new-session -d -s idle -x 80 -y 25 "exec $*"
     local pid
-    pid=$(tmux -L "$sock" display -p -t idle '#{pane_pid}')
+    pid=$(tmux -S "$sock" display -p -t idle '#{pane_pid}')
     sleep 1 # let it draw and settle into its idle loop
     local a b
     a=$(cpu_ns "$pid")

@@ -20,11 +20,11 @@ if [ ! -x "$BINDIR/zrview" ]; then
 fi
 
 WORK=$(mktemp -d)
-SOCK="zrtest-$$"
 CONF="$WORK/tmux.conf"
 if infocmp tmux-256color >/dev/null 2>&1; then term=tmux-256color; else term=screen; fi
 printf 'set -g default-terminal %s\nset -g history-limit 0\nset -g status off\n' "$term" >"$CONF"
-T=(tmux -L "$SOCK" -f "$CONF")
+# A server of our own on a socket in the work directory: nothing shared, nothing left behind.
+T=(tmux -S "$WORK/tmux.sock" -f "$CONF")
 cleanup() {
     "${T[@]}" kill-server >/dev/null 2>&1
     rm -rf "$WORK"
