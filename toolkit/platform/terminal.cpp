@@ -928,7 +928,8 @@ void Terminal::push_mouse(int b, int x, int y, bool release, bool sgr) {
         int btn = b & 3;
         int bit = btn == 0 ? 1 : btn == 1 ? 4 : btn == 2 ? 2 : 0;
         if (b & 32) {
-            if (btn == 3) m.buttons = 0; // moving with no button held
+            // A move names one held button, or none.
+            m.buttons = btn == 3 ? 0 : (m.buttons | bit);
         } else if (release) {
             // The old form does not say which button came up.
             m.buttons = sgr ? (m.buttons & ~bit) : 0;
