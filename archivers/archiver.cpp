@@ -169,7 +169,8 @@ std::string output_name(const std::string& internal_name, bool keep_dirs) {
     if (internal_name.empty() || internal_name.back() == '/') return "";
     if (!keep_dirs) {
         size_t s = internal_name.rfind('/');
-        return s == std::string::npos ? internal_name : internal_name.substr(s + 1);
+        std::string base = s == std::string::npos ? internal_name : internal_name.substr(s + 1);
+        return base == "." || base == ".." ? "" : base;
     }
     // unzip drops a leading '/' and every "." and ".." component.
     std::string out, part;

@@ -315,6 +315,7 @@ TEST(ArchiversCommandLine, OutputNamesStayInside) {
     EXPECT_EQ(output_name("../../etc/x", true), "etc/x");
     EXPECT_EQ(output_name("/abs/./x", true), "abs/x");
     EXPECT_EQ(output_name("DOCS/", false), "");
+    EXPECT_EQ(output_name("DOCS/..", false), "");
 }
 
 // ---------------------------------------------------------------- directory names
