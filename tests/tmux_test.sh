@@ -182,7 +182,7 @@ check_row "click on Home" 2 '^Line 001 '
 # A held button acts once at once, then repeats after 9 steps of 30 ms.
 mouse $'\e[<0;33;1M'
 check_row "held button on PgDn acts at once" 2 '^Line 024 '
-sleep 0.8
+sleep 1.2
 mouse $'\e[<0;33;1m'
 check_row "held button on PgDn repeats" 2 '^Line (070|093|116|139|162|185) '
 mouse $'\e[<0;40;1M\e[<0;40;1m'
