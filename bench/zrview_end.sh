@@ -25,7 +25,7 @@ awk 'BEGIN { srand(7); for (i = 0; i < 2000; i++) {
         printf "%s\r\n", s } }' > "$tmp/block"
 make_file() { # NAME BYTES [lf]
     if [ "${3:-}" = lf ]; then tr -d '\r' < "$tmp/block" > "$tmp/block.lf"; src=$tmp/block.lf; else src=$tmp/block; fi
-    while :; do cat "$src"; done 2>/dev/null | head -c "$2" > "$tmp/$1" || true
+    { while cat "$src"; do :; done 2>/dev/null || true; } | head -c "$2" > "$tmp/$1"
 }
 
 echo "key End" > "$tmp/script"

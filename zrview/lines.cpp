@@ -11,32 +11,30 @@
 
 namespace {
 
-inline bool special(uint8_t c)
+// Set bits of a mask; LFs are few, so one or none is the common answer.
+inline int ones(uint64_t x)
 {
-    return c == 9 || c == 10 || c == 13;
+    if ((x & (x - 1)) == 0)
+        return x != 0;
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return int((x * 0x0101010101010101ull) >> 56);
 }
 
-// Index of the first TAB, LF or CR among n bytes, or n: every other byte
-// takes exactly one column.
-int plain_run(const uint8_t* p, int n)
-{
-    int i = 0;
 #if defined(__SSE2__)
+// LF bytes and TAB or CR bytes among the 32 at p, one bit each.
+inline void block_masks(const uint8_t* p, uint64_t& lfs, uint64_t& stops)
+{
     const __m128i tab = _mm_set1_epi8(9), lf = _mm_set1_epi8(10), cr = _mm_set1_epi8(13);
-    for (; i + 16 <= n; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)),
-                                   _mm_cmpeq_epi8(v, cr));
-        unsigned m = unsigned(_mm_movemask_epi8(hit));
-        if (m)
-            return i + __builtin_ctz(m);
-    }
-#endif
-    for (; i < n; i++)
-        if (special(p[i]))
-            return i;
-    return n;
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    lfs = uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lf)))) |
+          uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, lf)))) << 16;
+    stops = uint64_t(uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, tab), _mm_cmpeq_epi8(a, cr))))) |
+            uint64_t(uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, tab), _mm_cmpeq_epi8(b, cr))))) << 16;
 }
+#endif
 
 // Makes sure buffer[char_no] is inside the window.
 inline void keep_in_window()
@@ -80,35 +78,85 @@ int build_line(char cells[80])
     return col;
 }
 
-// build_line's walk through the file, a run of plain bytes at a time (End
-// crosses whole files this way).
+// build_line's walk through the file without the cells (End crosses whole
+// files this way): 32 bytes at a time, the TABs and CRs of a block taken
+// from its masks, LF taking no column; byte by byte in a window's last bytes.
 void walk_line()
 {
     int col = 0;
     const int wrap = zv.wrap_col;
     for (;;) {
-        int64_t left = zv.len - (zv.file_offset + zv.char_no);
-        if (left <= 0)
+        if (at_eof())
             return;
         keep_in_window();
-        int span = int(std::min<int64_t>({left, BUF_SIZE - zv.char_no, wrap - col}));
-        const uint8_t* p = zv.buffer + zv.char_no;
-        int n = plain_run(p, span);
-        col += n;
-        zv.char_no += n;
-        if (col >= wrap)
-            return;
-        if (n == span) // window end or end of file: look again
-            continue;
-        uint8_t c = p[n];
-        zv.char_no++;
-        if (c == 13)
-            return;
-        if (c == 9) {
-            col += 4 - col % 4;
-            if (col >= wrap)
-                return;
+        const int end = int(std::min<int64_t>(zv.len - zv.file_offset, BUF_SIZE));
+        const uint8_t* b = zv.buffer;
+        int i = zv.char_no;
+#if defined(__SSE2__)
+        for (; i + 32 <= end; i += 32) {
+            uint64_t lfs, stops;
+            block_masks(b + i, lfs, stops);
+            if (!stops) { // the common block: only LFs to leave out
+                int cols = 32 - ones(lfs);
+                if (col + cols < wrap) {
+                    col += cols;
+                    continue;
+                }
+            }
+            int from = 0; // first byte of the block not yet counted
+            for (;;) {
+                int upto = stops ? __builtin_ctzll(stops) : 32; // the next TAB or CR
+                uint64_t span = ((1ull << upto) - 1) & ~((1ull << from) - 1);
+                uint64_t l = lfs & span;
+                int cols = upto - from - ones(l);
+                if (col + cols >= wrap) {
+                    // The line ends just after the byte that reaches the wrap column.
+                    // That is the first byte at which the bytes from `from` on
+                    // less their LFs make the columns still wanted.
+                    const int last = from + (wrap - col) - 1;
+                    int at = last;
+                    for (int lfs_before = 0;; at = last + lfs_before) {
+                        int n = ones(lfs & ((2ull << at) - 1) & ~((1ull << from) - 1));
+                        if (n == lfs_before)
+                            break;
+                        lfs_before = n;
+                    }
+                    zv.char_no = i + at + 1;
+                    return;
+                }
+                col += cols;
+                if (!stops)
+                    break;
+                if (b[i + upto] == 13) {
+                    zv.char_no = i + upto + 1;
+                    return;
+                }
+                col = (col + 4) & ~3; // TAB: to the next multiple of 4
+                if (col >= wrap) {
+                    zv.char_no = i + upto + 1;
+                    return;
+                }
+                from = upto + 1;
+                stops &= stops - 1;
+            }
         }
+#endif
+        while (i < end) {
+            uint8_t c = b[i++];
+            if (c == 13) {
+                zv.char_no = i;
+                return;
+            }
+            if (c == 9)
+                col = (col + 4) & ~3;
+            else if (c != 10)
+                col++;
+            if (col >= wrap) {
+                zv.char_no = i;
+                return;
+            }
+        }
+        zv.char_no = i; // end of the data in the window: move it, or end of file
     }
 }
 

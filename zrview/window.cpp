@@ -8,11 +8,6 @@
 
 ZRVIEW zv;
 
-bool at_eof()
-{
-    return zv.file_offset + zv.char_no >= zv.len;
-}
-
 // Reads the file bytes that belong at buf (a place in the window) from the
 // position that place stands for.  A short read leaves the rest as it was.
 void read_file(uint8_t* buf, int size)

@@ -10,7 +10,10 @@ constexpr int HALF = 16339;     // one move of the window
 struct ZRVIEW {
     int handle = -1;
     int64_t len = 0;                 // file length, taken once at start
-    uint8_t buffer[BUF_SIZE];
+    // The window sits in its storage so that the upper half, where every
+    // forward move reads, starts on a cache line (the kernel copies faster).
+    alignas(64) uint8_t storage[BUF_SIZE + 64];
+    uint8_t* buffer = storage + (64 - HALF % 64) % 64;
     uint8_t* bufa = buffer;          // lower half
     uint8_t* bufb = buffer + HALF;   // upper half
     int64_t file_offset = 0;         // file position of buffer[0]
@@ -49,7 +52,11 @@ extern const char WRAP_OFF_LABEL[];
 void read_file(uint8_t* buf, int size);
 void next_clump(int direction);
 void place_window(int64_t new_offset);
-bool at_eof();
+// At end of file: the position has reached the length taken at start.
+inline bool at_eof()
+{
+    return zv.file_offset + zv.char_no >= zv.len;
+}
 
 // Lines and pages.
 int build_line(char cells[80]);   // one line from char_no on; returns columns taken
