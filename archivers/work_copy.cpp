@@ -90,7 +90,8 @@ bool make_work_copy(const std::string& archive, WorkCopy& w, std::string& error)
         return false;
     }
     w.copy = g_copy;
-    bool ok = copy_bytes(in, out) && fsync(out) == 0;
+    // Synced once, when the changed copy is put in place.
+    bool ok = copy_bytes(in, out);
     int saved = errno;
     close(in);
     if (close(out) != 0 && ok) {
