@@ -62,6 +62,5 @@ void view_open(int fd, const char* name, int rows, int heading_color, int text_c
     zv.row = 0;
     zv.repeat = 0;
     zv.button = 0;
-    zv.page.assign(2, 0);
-    zv.page_pos.assign(2, 0);
+    zv.page.entries.assign(2, 0);
 }

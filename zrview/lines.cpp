@@ -173,12 +173,7 @@ void show_line(int line, int flag)
 
 void set_page(int k)
 {
-    if (size_t(k) >= zv.page.size()) {
-        zv.page.resize(k + 1);
-        zv.page_pos.resize(k + 1);
-    }
-    zv.page[k] = uint16_t(zv.char_no);
-    zv.page_pos[k] = zv.file_offset + zv.char_no;
+    zv.page.set(k, zv.char_no, zv.file_offset + zv.char_no);
 }
 
 // char_no = start of page cur_page.  The paging rules have already moved
@@ -187,7 +182,7 @@ void set_page(int k)
 // one read when it is more than one move.
 void seek_page()
 {
-    int64_t pos = zv.page_pos[zv.cur_page];
+    int64_t pos = zv.page.pos(zv.cur_page);
     if (pos < zv.file_offset) {
         int64_t moves = (zv.file_offset - pos + HALF - 1) / HALF;
         if (moves == 1)

@@ -26,7 +26,7 @@ void page_down()
         return;
     zv.cur_page++;
     // An entry past the position was recorded before the window last moved on.
-    if (zv.page[zv.cur_page] > zv.char_no)
+    if (zv.page.offset(zv.cur_page) > zv.char_no)
         next_clump(0);
     full_screen();
 }
@@ -38,9 +38,9 @@ void page_up()
         full_screen();
         return;
     }
-    int old = zv.page[zv.cur_page];
+    int old = zv.page.offset(zv.cur_page);
     zv.cur_page--;
-    if (old < zv.page[zv.cur_page] || zv.page[zv.cur_page] > zv.char_no)
+    if (old < zv.page.offset(zv.cur_page) || zv.page.offset(zv.cur_page) > zv.char_no)
         next_clump(0);
     full_screen();
 }
@@ -70,7 +70,7 @@ void line_up()
         zv.cur_page--;
         zv.row = zv.rows - 3;
     }
-    if (zv.page[zv.cur_page] > zv.char_no)
+    if (zv.page.offset(zv.cur_page) > zv.char_no)
         next_clump(0);
     full_screen();
 }

@@ -1,11 +1,31 @@
 // zrview: one file shown as text or as a hex dump through a 32,678-byte
 // window that moves half its size at a time.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 constexpr int BUF_SIZE = 32678; // the window on the file
 constexpr int HALF = 16339;     // one move of the window
+
+// Where each screen page starts: the buffer offset as it stood when the
+// start was recorded (the paging rules read these), and the file position,
+// which puts the window back on the right bytes however far a page reaches.
+// One word a page, in blocks: the table grows with the pages seen without
+// ever being copied whole.
+struct PAGE_TABLE {
+    static constexpr uint64_t POS_MASK = (uint64_t(1) << 48) - 1;
+    std::deque<uint64_t> entries;
+
+    int offset(int k) const { return int(entries[k] >> 48); }
+    int64_t pos(int k) const { return int64_t(entries[k] & POS_MASK); }
+    void set(int k, int offset, int64_t pos)
+    {
+        if (size_t(k) >= entries.size())
+            entries.resize(k + 1);
+        entries[k] = uint64_t(offset) << 48 | (uint64_t(pos) & POS_MASK);
+    }
+};
 
 struct ZRVIEW {
     int handle = -1;
@@ -18,11 +38,7 @@ struct ZRVIEW {
     uint8_t* bufb = buffer + HALF;   // upper half
     int64_t file_offset = 0;         // file position of buffer[0]
     int char_no = 0;                 // position inside buffer
-    // Page starts as buffer offsets as they stood when recorded (the paging
-    // rules read these), and the same starts as file positions, which put
-    // the window back on the right bytes however far a page reaches.
-    std::vector<uint16_t> page;
-    std::vector<int64_t> page_pos;
+    PAGE_TABLE page;
     int cur_page = 0;
     int row = 0;                     // lines of cur_page scrolled off the top
     int left_col = 0;
