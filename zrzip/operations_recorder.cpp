@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     if (name == "pkunzip" && argc >= 4 && getenv("ZR_RECORD_EXTRACT") && spec[0] != '@' && spec != "*.*") {
         std::string target = argv[argc - 2];
         o << "target-files " << files_in(target) << "\n";
+        struct stat st;
+        if (stat(target.c_str(), &st) == 0) o << "target-mode " << std::oct << (st.st_mode & 0777) << std::dec << "\n";
         std::ofstream(target + "/" + base_of(spec), std::ios::binary) << "stand-in copy of " << spec << "\r\n";
     }
     const char* touch = getenv("ZR_RECORD_TOUCH");

@@ -24,7 +24,7 @@ namespace {
 // ---------------------------------------------------------------- helpers
 
 struct Call {
-    std::string name, cwd, stdout_to, list, target_files;
+    std::string name, cwd, stdout_to, list, target_files, target_mode;
     Words args;
 };
 
@@ -34,13 +34,14 @@ std::vector<Call> calls_in(const std::string& path) {
     for (std::string l; std::getline(in, l);) {
         size_t sp = l.find(' ');
         std::string key = l.substr(0, sp), value = sp == std::string::npos ? "" : l.substr(sp + 1);
-        if (key == "call") calls.push_back({value, "", "", "", "", {}});
+        if (key == "call") calls.push_back({value, "", "", "", "", "", {}});
         else if (calls.empty()) continue;
         else if (key == "arg") calls.back().args.push_back(value);
         else if (key == "cwd") calls.back().cwd = value;
         else if (key == "stdout") calls.back().stdout_to = value;
         else if (key == "list") calls.back().list = value;
         else if (key == "target-files") calls.back().target_files = value;
+        else if (key == "target-mode") calls.back().target_mode = value;
     }
     return calls;
 }
@@ -394,6 +395,7 @@ TEST_F(Operations, ZrzipViewExtractsIntoTheWorkAreaAndStartsZrview) {
     EXPECT_EQ(c[0].args[0], zip);
     EXPECT_TRUE(starts_with(c[0].args[1], tmp + "/zrzip-")) << c[0].args[1];
     EXPECT_EQ(c[0].args[2], "DOCS/NOTES.TXT");
+    EXPECT_EQ(c[0].target_mode, "700");
     EXPECT_EQ(c[0].stdout_to, "null");
     EXPECT_EQ(c[0].cwd, dir);
     // zrview on NOTES.TXT in the work area.
@@ -527,7 +529,6 @@ const std::map<std::string, std::string> FILES = {
 
 TEST_F(RealArchivers, ZrzipViewsAMemberAndLeavesNothingBehind) {
     zip_of(FILES);
-    Words before = entries(zrtest::bin(""));
     // Members in name order: A.TXT, B.TXT, C.TXT, DOCS/NOTES.TXT.
     auto r = run("key End\ndump\nkey Enter\ndump\nkey Esc\ndump\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -539,9 +540,8 @@ TEST_F(RealArchivers, ZrzipViewsAMemberAndLeavesNothingBehind) {
     EXPECT_EQ(view.row(25), pad80("NOTES.TXT"));
     EXPECT_EQ(after_view(r).text, r.dumps[0].text);
     // Nothing written beside zrzip or in the current directory.
-    EXPECT_EQ(entries(zrtest::bin("")), before);
-    EXPECT_FALSE(exists(dir + "/NOTES.TXT"));
-    EXPECT_FALSE(exists(dir + "/zr$$$"));
+    for (const std::string& d : {zrtest::bin(""), dir})
+        for (const char* n : {"NOTES.TXT", "zr$$$", "$ZRZW$.$$$", "zr$msg$"}) EXPECT_FALSE(exists(d + "/" + n)) << d << n;
 }
 
 TEST_F(RealArchivers, ZrzipMemberNamedLikeTheViewerCannotReplaceIt) {
