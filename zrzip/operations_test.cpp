@@ -311,6 +311,18 @@ TEST_F(Operations, ZrzipWorkDirectoryOfWordSeven) {
     EXPECT_EQ(c[1].cwd, work);
 }
 
+TEST_F(Operations, ZrzipSaysWhenTheArchiverIsMissing) {
+    archive_of(FIVE);
+    env["PATH"] = dir + "/nowhere";
+    auto r = run("key F10\nkey a\nkey Enter\ndump\nkey Space\nkey Enter\ndump\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.dumps[0].row(1), pad80("Cannot start pkunzip: it is not found along PATH."));
+    EXPECT_EQ(r.dumps[0].row(3), pad80(PRESS));
+    // Viewing ends quietly: the list as it was.
+    EXPECT_EQ(r.dumps[1].program, "zrzip");
+    EXPECT_EQ(cells(r.dumps[1], 1, 1, 8), "Esc EXIT");
+}
+
 // ---------------------------------------------------------------- deleting
 
 TEST_F(Operations, ZrzipDeleteNamesTheHighlightedMember) {
