@@ -50,6 +50,7 @@ void arguments_box() {
     con::gotoxy(5, 3);
     int code = edit_line(z.extra_args, ARGS_LENGTH, MODE_NONE, "\r\x1b");
     close_box(z.args_save, 22, 13, 60, 18);
+    show_cursor(); // back as it was when the box opened
     cur_off();
     if (code == K_ESC) z.extra_args[0] = 0;
 }

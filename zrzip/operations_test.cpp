@@ -384,9 +384,10 @@ TEST_F(Operations, ZrzipDialogMouseZones) {
         // F10, a click on the menu's top rows does nothing, outside it is Escape.
         click(75, 1) + click(60, 2) + click(10, 10) +
         // Delete: Escape on row 11, then again and Enter.
-        click(25, 1) + click(55, 11) + click(25, 1) + click(20, 11) + "key Space\nkey Esc\n";
+        click(25, 1) + click(55, 11) + click(25, 1) + click(20, 11) + "key Space\ndump\nkey Esc\n";
     auto r = run(script);
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.dumps[0].mouse_shown); // every box closed gave the pointer back
     auto c = calls();
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(c[0].args, (Words{zip, "-o", dir, "*.*"}));
@@ -436,8 +437,10 @@ TEST_F(Operations, ZrzipRunStartsProgramsOnly) {
     archive_of({"SETUP.exe", "SETUP.CFG", "INSTALL.BAT"});
     env["ZR_RECORD_EXTRACT"] = "1";
     env["ZR_DOS"] = ZR_RECORDER;
-    auto r = run("key F7\nkey Down\nkey F7\nkey Alt+R\nkey Esc\n");
+    env["ZR_MOUSE"] = "1";
+    auto r = run("key F7\nkey Down\nkey F7\nkey Alt+R\ndump\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.dumps[0].mouse_shown); // set up again after the program
     auto c = calls();
     ASSERT_EQ(c.size(), 2u); // SETUP.CFG: nothing at all
     EXPECT_EQ(c[0].name, "pkunzip");
