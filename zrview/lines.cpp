@@ -192,8 +192,8 @@ void seek_page()
     } else if (pos - zv.file_offset >= BUF_SIZE + HALF) {
         place_window(pos / HALF * HALF);
     }
+    // The readers move the window on when this is past its end.
     zv.char_no = int(pos - zv.file_offset);
-    keep_in_window();
 }
 
 void full_screen()

@@ -84,3 +84,41 @@ TEST(Lines, TabStopsAndCells)
 }
 
 } // namespace
+
+namespace {
+
+// Positions past 4 GB: the window, the end of the file and the lines there.
+TEST(Lines, PositionsPastFourGigabytes)
+{
+    std::string path = zrtest::scratch_dir() + "/sparse";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    const int64_t hole = 4800000000LL;
+    if (ftruncate(fd, hole) != 0 || pwrite(fd, "THE END\r\n", 9, hole) != 9) {
+        close(fd);
+        GTEST_SKIP() << "no room for a sparse file here";
+    }
+    view_open(fd, "sparse", 25, 112, 31);
+    EXPECT_EQ(zv.len, hole + 9);
+    zv.char_no = int(hole % HALF);
+    place_window(hole / HALF * HALF);
+    zv.char_no = int(hole - zv.file_offset);
+    char cells[80];
+    EXPECT_EQ(build_line(cells), 7);
+    EXPECT_EQ(std::string(cells, 7), "THE END");
+    EXPECT_FALSE(at_eof());
+    walk_line(); // the LF
+    EXPECT_TRUE(at_eof());
+    EXPECT_EQ(zv.file_offset + zv.char_no, hole + 9);
+    // Back one window move, then forward again across it.
+    next_clump(0);
+    EXPECT_EQ(zv.file_offset + zv.char_no, hole + 9);
+    zv.char_no -= 9 + 80;
+    walk_line();
+    build_line(cells);
+    EXPECT_EQ(std::string(cells, 7), "THE END");
+    close(fd);
+    unlink(path.c_str());
+}
+
+} // namespace
