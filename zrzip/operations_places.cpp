@@ -58,7 +58,14 @@ std::string stored_base(const std::string& stored) {
 }
 
 std::string work_directory() {
-    if (zz.start_dir.empty()) zz.start_dir = current_dir();
+    if (zz.start_dir.empty()) {
+        zz.start_dir = current_dir();
+        // The commands leave the work area current: a printer file named
+        // relative to the start would be written there, and lost with it.
+        const char* printer = getenv("ZR_PRINTER");
+        if (printer && *printer && *printer != '|' && *printer != '/')
+            setenv("ZR_PRINTER", (zz.start_dir + "/" + printer).c_str(), 1);
+    }
     return zz.work_dir.empty() ? zz.start_dir : zz.work_dir;
 }
 

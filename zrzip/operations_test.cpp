@@ -298,6 +298,14 @@ TEST_F(Operations, ZrzipArchiveWithoutDirectoryExtractsIntoTheCurrentOne) {
     EXPECT_EQ(cells(r.dumps[0], 3, 2, 5), "A.TXT"); // no message box: the list is back
 }
 
+TEST_F(Operations, ZrzipPrintsWhereTheUserSaidAfterAView) {
+    archive_of(FIVE);
+    env["ZR_PRINTER"] = "list.prn";
+    auto r = run("key Enter\nkey F8\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(zrtest::read_file(dir + "/list.prn").find("DOCS"), std::string::npos);
+}
+
 TEST_F(Operations, ZrzipWorkDirectoryOfWordSeven) {
     archive_of(FIVE);
     std::string work = dir + "/work";
