@@ -45,7 +45,7 @@ void zr_init(Program p, int argc, char** argv) {
     console.backend = headless ? make_headless_backend(console.name)
                                : make_terminal_backend(console.name);
     if (!console.backend) {
-        fprintf(stderr, "%s: cannot use this terminal (standard input and output must be a terminal)\n",
+        fprintf(stderr, "%s: cannot use this terminal (not a terminal, or TERM unset or unknown)\n",
                 console.name);
         exit(1);
     }
