@@ -28,14 +28,14 @@ std::vector<std::string> list_file_names(const std::string& bytes) {
     return names;
 }
 
-bool parse_file_spec(const std::string& spec, FileSpec& out, std::string& error) {
+bool parse_file_spec(const std::string& text, FileSpec& out, std::string& error) {
     out = FileSpec{};
-    if (spec == "*.*") {
+    if (text == "*.*") {
         out.all = true;
         return true;
     }
-    if (!spec.empty() && spec[0] == '@') {
-        std::string path = spec.substr(1);
+    if (!text.empty() && text[0] == '@') {
+        std::string path = text.substr(1);
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             error = "cannot read the list file " + path + ": " + strerror(errno);
@@ -50,11 +50,11 @@ bool parse_file_spec(const std::string& spec, FileSpec& out, std::string& error)
         }
         return true;
     }
-    if (spec.empty()) {
+    if (text.empty()) {
         error = "no member named";
         return false;
     }
-    out.names.push_back(spec);
+    out.names.push_back(text);
     return true;
 }
 

@@ -15,7 +15,7 @@ struct FileSpec {
 
 // "*.*", "@" and a list file (one stored name a line, CR LF or LF), or one
 // stored name.  False with a message when the list file cannot be read.
-bool parse_file_spec(const std::string& spec, FileSpec& out, std::string& error);
+bool parse_file_spec(const std::string& text, FileSpec& out, std::string& error);
 // The stored names of a list file's bytes: lines without their CR LF,
 // empty lines skipped.
 std::vector<std::string> list_file_names(const std::string& bytes);

@@ -256,13 +256,13 @@ TEST(ArchiversCommandLine, PkunzipWords) {
 }
 
 TEST(ArchiversCommandLine, PkzipWords) {
-    std::string archive, spec, error;
-    EXPECT_TRUE(parse_pkzip({"A.ZIP", "-d", "DOCS/NOTES.TXT"}, archive, spec, error));
+    std::string archive, file_spec, error;
+    EXPECT_TRUE(parse_pkzip({"A.ZIP", "-d", "DOCS/NOTES.TXT"}, archive, file_spec, error));
     EXPECT_EQ(archive, "A.ZIP");
-    EXPECT_EQ(spec, "DOCS/NOTES.TXT");
-    EXPECT_FALSE(parse_pkzip({"A.ZIP", "-a", "X"}, archive, spec, error));
+    EXPECT_EQ(file_spec, "DOCS/NOTES.TXT");
+    EXPECT_FALSE(parse_pkzip({"A.ZIP", "-a", "X"}, archive, file_spec, error));
     EXPECT_NE(error.find("only deleting"), std::string::npos);
-    EXPECT_FALSE(parse_pkzip({"A.ZIP", "-d"}, archive, spec, error));
+    EXPECT_FALSE(parse_pkzip({"A.ZIP", "-d"}, archive, file_spec, error));
 }
 
 TEST(ArchiversCommandLine, ListFileAndFileSpec) {

@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
     messages_to_file();
     std::vector<std::string> args(argv + 1, argv + argc);
     UnzipRequest req;
-    FileSpec spec;
+    FileSpec wanted;
     std::string error;
-    if (!parse_pkunzip(args, req, error) || !parse_file_spec(req.file_spec, spec, error)) {
+    if (!parse_pkunzip(args, req, error) || !parse_file_spec(req.file_spec, wanted, error)) {
         say(stderr, "pkunzip: " + error);
         return 2;
     }
@@ -59,10 +59,10 @@ int main(int argc, char** argv) {
     std::set<std::string> listed_set(listed.begin(), listed.end());
 
     std::vector<std::string> patterns, selected;
-    if (spec.all) {
+    if (wanted.all) {
         selected = listed;
     } else {
-        for (const std::string& name : spec.names) {
+        for (const std::string& name : wanted.names) {
             std::string unzip_name = name;
             if (!listed_set.count(name) && aligned)
                 for (size_t i = 0; i < stored.size(); i++)

@@ -30,9 +30,9 @@ void on_signal(int sig) {
 int main(int argc, char** argv) {
     messages_to_file();
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string archive, spec_text, error;
-    FileSpec spec;
-    if (!parse_pkzip(args, archive, spec_text, error) || !parse_file_spec(spec_text, spec, error)) {
+    std::string archive, file_spec, error;
+    FileSpec wanted;
+    if (!parse_pkzip(args, archive, file_spec, error) || !parse_file_spec(file_spec, wanted, error)) {
         say(stderr, "pkzip: " + error);
         return 2;
     }
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<std::string> zip{"zip", "-d"};
-    if (spec.all) {
+    if (wanted.all) {
         zip.push_back(w.copy);
         zip.push_back("*");
     } else {
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         zip.push_back("-nw");
         zip.push_back(w.copy);
         zip.push_back("--");
-        zip.insert(zip.end(), spec.names.begin(), spec.names.end());
+        zip.insert(zip.end(), wanted.names.begin(), wanted.names.end());
     }
     // zip's messages name the archive, not the copy.
     std::string copy_name = w.copy.substr(w.copy.rfind('/') + 1);

@@ -63,19 +63,19 @@ int main(int argc, char** argv) {
     char cwd[4096];
     o << "cwd " << (getcwd(cwd, sizeof cwd) ? cwd : "?") << "\n";
     o << "stdout " << (is_null(1) ? "null" : "other") << "\n";
-    std::string spec = argc > 1 ? argv[argc - 1] : "";
-    if (!spec.empty() && spec[0] == '@') {
-        std::ifstream in(spec.substr(1), std::ios::binary);
+    std::string last = argc > 1 ? argv[argc - 1] : "";
+    if (!last.empty() && last[0] == '@') {
+        std::ifstream in(last.substr(1), std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         o << "list " << escaped(ss.str()) << "\n";
     }
-    if (name == "pkunzip" && argc >= 4 && getenv("ZR_RECORD_EXTRACT") && spec[0] != '@' && spec != "*.*") {
+    if (name == "pkunzip" && argc >= 4 && getenv("ZR_RECORD_EXTRACT") && last[0] != '@' && last != "*.*") {
         std::string target = argv[argc - 2];
         o << "target-files " << files_in(target) << "\n";
         struct stat st;
         if (stat(target.c_str(), &st) == 0) o << "target-mode " << std::oct << (st.st_mode & 0777) << std::dec << "\n";
-        std::ofstream(target + "/" + base_of(spec), std::ios::binary) << "stand-in copy of " << spec << "\r\n";
+        std::ofstream(target + "/" + base_of(last), std::ios::binary) << "stand-in copy of " << last << "\r\n";
     }
     const char* touch = getenv("ZR_RECORD_TOUCH");
     if (touch && name != "pkunzip" && name != "pkzip")

@@ -233,11 +233,11 @@ TEST_F(Operations, ZrzipExtractMarkedPassesTheListFile) {
     ASSERT_EQ(c[0].args.size(), 3u);
     EXPECT_EQ(c[0].args[0], zip);
     EXPECT_EQ(c[0].args[1], dir);
-    const std::string& spec = c[0].args[2];
-    EXPECT_TRUE(starts_with(spec, "@" + tmp + "/zrzip-")) << spec;
-    EXPECT_EQ(spec.substr(spec.size() - 11), "/$ZRZW$.$$$");
+    const std::string& file_spec = c[0].args[2];
+    EXPECT_TRUE(starts_with(file_spec, "@" + tmp + "/zrzip-")) << file_spec;
+    EXPECT_EQ(file_spec.substr(file_spec.size() - 11), "/$ZRZW$.$$$");
     EXPECT_EQ(c[0].list, "A.TXT\\r\\nDOCS/NOTES.TXT\\r\\nC.TXT\\r\\n");
-    EXPECT_FALSE(exists(spec.substr(1)));
+    EXPECT_FALSE(exists(file_spec.substr(1)));
 }
 
 TEST_F(Operations, ZrzipExtractMarkedWithNoneMarkedStartsNothing) {
