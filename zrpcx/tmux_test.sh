@@ -24,6 +24,9 @@ wait_for() {
   return 1
 }
 
+# A session that outlives the test's own: killing one must not take the server down.
+T new-session -d -s keep "sleep 600"
+
 ppmmake red 64 48 | ppmtopcx -24bit > "$dir/red.pcx" 2>/dev/null
 printf 'not a picture\n%.0s' $(seq 20) > "$dir/notes.txt"
 
