@@ -18,11 +18,13 @@ zrview="${build:-.}/bin/zrview"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# A block of DOS text lines of varied length, with tabs, repeated to size.
-awk 'BEGIN { srand(7); for (i = 0; i < 2000; i++) {
-        n = int(rand() * 90); s = sprintf("%06d ", i);
-        for (j = 0; j < n; j++) s = s (rand() < 0.08 ? (rand() < 0.3 ? "\t" : " ") : sprintf("%c", 97 + int(rand() * 26)));
-        printf "%s\r\n", s } }' > "$tmp/block"
+# A block of DOS text: numbered lines of words, 0-100 columns, a tenth of
+# them indented with a TAB; repeated to size.
+awk 'BEGIN { srand(7); split("the of and to in is was for on that with as by at from file text view page line", w, " ");
+        for (i = 0; i < 2000; i++) {
+            s = sprintf("%s%06d", (rand() < 0.1 ? "\t" : ""), i); n = int(rand() * 16);
+            for (j = 0; j < n; j++) s = s " " w[1 + int(rand() * 20)];
+            printf "%s\r\n", s } }' > "$tmp/block"
 make_file() { # NAME BYTES [lf]
     if [ "${3:-}" = lf ]; then tr -d '\r' < "$tmp/block" > "$tmp/block.lf"; src=$tmp/block.lf; else src=$tmp/block; fi
     { while cat "$src"; do :; done 2>/dev/null || true; } | head -c "$2" > "$tmp/$1"
@@ -30,18 +32,13 @@ make_file() { # NAME BYTES [lf]
 
 echo "key End" > "$tmp/script"
 echo "key Esc" >> "$tmp/script"
-run_end() { # FILE
-    ZR_CONSOLE=headless ZR_INPUT="$tmp/script" "$zrview" "$1" 112 31 25 > /dev/null
-}
+# Best of 3 runs: "WALL_MS CPU_MS" (CPU = user + system, which the other
+# work on a shared machine disturbs less than the wall clock).
 best_of_3() { # command...
-    local best=
     for _ in 1 2 3; do
-        local t0 t1
-        t0=$(date +%s%N); "$@" > /dev/null; t1=$(date +%s%N)
-        local ms=$(( (t1 - t0) / 1000000 ))
-        if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
-    done
-    echo "$best"
+        /usr/bin/time -f "%e %U %S" -o "$tmp/time" "$@" > /dev/null
+        awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }' "$tmp/time"
+    done | sort -n | head -1
 }
 peak_rss() { # FILE -> kB
     ZR_CONSOLE=headless ZR_INPUT="$tmp/script" /usr/bin/time -v "$zrview" "$1" 112 31 25 2>&1 >/dev/null |
@@ -51,10 +48,12 @@ peak_rss() { # FILE -> kB
 for kind in crlf lf; do
     make_file "big.$kind" $((256 * 1024 * 1024)) "$kind"
     cat "$tmp/big.$kind" > /dev/null   # both read from the page cache
-    wc_ms=$(best_of_3 wc -l "$tmp/big.$kind")
-    zv_ms=$(best_of_3 run_end "$tmp/big.$kind")
+    read -r wc_ms wc_cpu < <(best_of_3 wc -l "$tmp/big.$kind")
+    read -r zv_ms zv_cpu < <(best_of_3 env ZR_CONSOLE=headless ZR_INPUT="$tmp/script" "$zrview" "$tmp/big.$kind" 112 31 25)
     ratio=$(awk -v a="$zv_ms" -v b="$wc_ms" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-    echo "256 MB ($kind lines): zrview End ${zv_ms} ms, wc -l ${wc_ms} ms, ratio ${ratio}"
+    cpu_ratio=$(awk -v a="$zv_cpu" -v b="$wc_cpu" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+    echo "256 MB ($kind lines): zrview End ${zv_ms} ms, wc -l ${wc_ms} ms, ratio ${ratio}" \
+         "(CPU ${zv_cpu} / ${wc_cpu} ms, ratio ${cpu_ratio})"
     rm -f "$tmp/big.$kind"
 done
 

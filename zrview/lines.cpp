@@ -78,15 +78,16 @@ int build_line(char cells[80])
     return col;
 }
 
-// build_line's walk through the file without the cells (End crosses whole
-// files this way): 32 bytes at a time, the TABs and CRs of a block taken
-// from its masks, LF taking no column; byte by byte in a window's last bytes.
-void walk_line()
+// count lines walked as build_line ends them, without the cells (End crosses
+// whole files this way): 32 bytes at a time, the TABs and CRs of a block
+// taken from its masks, LF taking no column; byte by byte in a window's last
+// bytes.  A line ending inside a block lets the next one go on from there.
+void walk_lines(int count)
 {
     int col = 0;
     const int wrap = zv.wrap_col;
     for (;;) {
-        if (at_eof())
+        if (at_eof()) // the lines left take nothing
             return;
         keep_in_window();
         const int end = int(std::min<int64_t>(zv.len - zv.file_offset, BUF_SIZE));
@@ -110,9 +111,9 @@ void walk_line()
                 uint64_t l = lfs & span;
                 int cols = upto - from - ones(l);
                 if (col + cols >= wrap) {
-                    // The line ends just after the byte that reaches the wrap column.
-                    // That is the first byte at which the bytes from `from` on
-                    // less their LFs make the columns still wanted.
+                    // The line ends just after the byte that reaches the wrap
+                    // column: the first at which the bytes from `from` on, less
+                    // their LFs, make the columns still wanted.
                     const int last = from + (wrap - col) - 1;
                     int at = last;
                     for (int lfs_before = 0;; at = last + lfs_before) {
@@ -121,20 +122,28 @@ void walk_line()
                             break;
                         lfs_before = n;
                     }
-                    zv.char_no = i + at + 1;
-                    return;
+                    if (--count == 0) {
+                        zv.char_no = i + at + 1;
+                        return;
+                    }
+                    col = 0;
+                    from = at + 1;
+                    continue;
                 }
                 col += cols;
                 if (!stops)
                     break;
-                if (b[i + upto] == 13) {
-                    zv.char_no = i + upto + 1;
-                    return;
+                bool line_ends = true;
+                if (b[i + upto] != 13) {
+                    col = (col + 4) & ~3; // TAB: to the next multiple of 4
+                    line_ends = col >= wrap;
                 }
-                col = (col + 4) & ~3; // TAB: to the next multiple of 4
-                if (col >= wrap) {
-                    zv.char_no = i + upto + 1;
-                    return;
+                if (line_ends) {
+                    if (--count == 0) {
+                        zv.char_no = i + upto + 1;
+                        return;
+                    }
+                    col = 0;
                 }
                 from = upto + 1;
                 stops &= stops - 1;
@@ -143,17 +152,16 @@ void walk_line()
 #endif
         while (i < end) {
             uint8_t c = b[i++];
-            if (c == 13) {
-                zv.char_no = i;
-                return;
-            }
             if (c == 9)
                 col = (col + 4) & ~3;
-            else if (c != 10)
+            else if (c != 10 && c != 13)
                 col++;
-            if (col >= wrap) {
-                zv.char_no = i;
-                return;
+            if (c == 13 || col >= wrap) {
+                if (--count == 0) {
+                    zv.char_no = i;
+                    return;
+                }
+                col = 0;
             }
         }
         zv.char_no = i; // end of the data in the window: move it, or end of file
@@ -163,7 +171,7 @@ void walk_line()
 void show_line(int line, int flag)
 {
     if (!flag) {
-        walk_line();
+        walk_lines(1);
         return;
     }
     char cells[80];
@@ -200,15 +208,22 @@ void full_screen()
 {
     const int R = zv.rows;
     seek_page();
+    if (!zv.display_flag) { // the same steps, the lines walked in runs
+        if (zv.row)
+            walk_lines(zv.row);
+        walk_lines(R - 2 - zv.row);
+        set_page(zv.cur_page + 1);
+        if (zv.row)
+            walk_lines(zv.row);
+        return;
+    }
     for (int i = 0; i < zv.row; i++)
         show_line(0, 0);
-    if (zv.display_flag)
-        hide_cursor();
+    hide_cursor();
     for (int i = 0; i <= R - 3; i++) {
-        show_line(i + 2, zv.display_flag);
+        show_line(i + 2, 1);
         if (i + zv.row == R - 3)
             set_page(zv.cur_page + 1);
     }
-    if (zv.display_flag)
-        show_cursor();
+    show_cursor();
 }

@@ -76,7 +76,7 @@ inline bool at_eof()
 
 // Lines and pages.
 int build_line(char cells[80]);   // one line from char_no on; returns columns taken
-void walk_line();                 // the same steps without building the cells
+void walk_lines(int count);       // build_line's steps for count lines, no cells
 void show_line(int line, int flag);
 void full_screen();
 void set_page(int k);

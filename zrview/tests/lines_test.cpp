@@ -30,20 +30,34 @@ std::string mixed_bytes(unsigned seed, size_t size)
     return s;
 }
 
-std::vector<std::pair<int64_t, int64_t>> line_ends(const std::string& path, int wrap_col, bool fast)
+// Where the window and the position stand after each run of lines: runs
+// of one line, or of 1 to 60 lines (fast), or line by line building them.
+std::vector<std::pair<int64_t, int64_t>> line_ends(const std::string& path, int wrap_col, int fast,
+                                                   unsigned seed)
 {
     int fd = open(path.c_str(), O_RDONLY);
     view_open(fd, "t", 25, 112, 31);
     zv.wrap_col = wrap_col;
     zv.left_col = 16;
     read_file(zv.buffer, BUF_SIZE);
+    std::mt19937 rng(seed);
     std::vector<std::pair<int64_t, int64_t>> ends;
     while (!at_eof()) {
-        if (fast) {
-            walk_line();
+        int run = 1 + int(rng() % 60);
+        if (fast == 2) {
+            walk_lines(run);
         } else {
-            char cells[80];
-            build_line(cells);
+            for (int k = 0; k < (fast == 0 ? run : 1); k++) {
+                if (fast == 1) {
+                    walk_lines(1);
+                } else {
+                    char cells[80];
+                    build_line(cells);
+                }
+            }
+            if (fast == 1)
+                for (int k = 1; k < run; k++)
+                    walk_lines(1);
         }
         ends.emplace_back(zv.file_offset, zv.char_no);
     }
@@ -59,10 +73,10 @@ TEST(Lines, WalkEndsWhereBuildEnds)
         zrtest::write_file(path, mixed_bytes(seed, 150000));
         for (int wrap : {80, 150}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " wrap " + std::to_string(wrap));
-            auto slow = line_ends(path, wrap, false);
-            auto fast = line_ends(path, wrap, true);
-            ASSERT_EQ(slow.size(), fast.size());
-            EXPECT_TRUE(slow == fast);
+            auto built = line_ends(path, wrap, 0, seed);
+            ASSERT_FALSE(built.empty());
+            EXPECT_TRUE(built == line_ends(path, wrap, 1, seed));
+            EXPECT_TRUE(built == line_ends(path, wrap, 2, seed));
         }
     }
 }
@@ -107,14 +121,14 @@ TEST(Lines, PositionsPastFourGigabytes)
     EXPECT_EQ(build_line(cells), 7);
     EXPECT_EQ(std::string(cells, 7), "THE END");
     EXPECT_FALSE(at_eof());
-    walk_line(); // the LF
+    walk_lines(1); // the LF
     EXPECT_TRUE(at_eof());
     EXPECT_EQ(zv.file_offset + zv.char_no, hole + 9);
     // Back one window move, then forward again across it.
     next_clump(0);
     EXPECT_EQ(zv.file_offset + zv.char_no, hole + 9);
     zv.char_no -= 9 + 80;
-    walk_line();
+    walk_lines(1);
     build_line(cells);
     EXPECT_EQ(std::string(cells, 7), "THE END");
     close(fd);
