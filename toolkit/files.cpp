@@ -83,9 +83,12 @@ std::string find_on_path(const std::string& name) {
     size_t start = 0;
     for (;;) {
         size_t end = p.find(':', start);
-        std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (dir.empty()) dir = ".";
-        std::string r = resolve_name(dir + "/" + name);
+        // An empty entry is the current directory.
+        std::string candidate = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (candidate.empty()) candidate.push_back('.');
+        candidate += '/';
+        candidate += name;
+        std::string r = resolve_name(candidate);
         if (is_file(r)) return r;
         if (end == std::string::npos) break;
         start = end + 1;
