@@ -178,69 +178,68 @@ int colour_entry(int row, uint8_t* byte) {
     return key;
 }
 
-void colour_editor_zr() {
+namespace {
+
+// One colour editor: its items, title and samples; what Up on the first
+// item goes back to; whether F10 also leaves the question sequence.
+struct COLOUR_EDITOR {
+    const COLOUR_ITEM* items;
+    int count;
+    int title_x;
+    const char* title;
+    void (*sample)(int item);
+    void (*back)();
+    bool f10_ends_sequence;
+};
+
+void edit_colours(const COLOUR_EDITOR& ed) {
     clear_black(1, 24);
     colour_chart();
     con::textattr(7);
     con::window(1, 12, 80, 22);
     con::clrscr();
     con::window(1, 1, 80, 24);
-    write_at(31, 1, "Colors for ZR and ZW");
-    item_texts(zr_items, ZR_ITEMS);
-    for (int i = 1; i <= ZR_ITEMS; i++) zr_sample(i);
-    item_values(zr_items, ZR_ITEMS);
+    write_at(ed.title_x, 1, ed.title);
+    item_texts(ed.items, ed.count);
+    for (int i = 1; i <= ed.count; i++) ed.sample(i);
+    item_values(ed.items, ed.count);
 
     int item = 1;
     while (item != 255) {
-        int key = colour_entry(zr_items[item - 1].row, item_byte(zr_items, item));
-        zr_sample(item);
+        int key = colour_entry(ed.items[item - 1].row, item_byte(ed.items, item));
+        ed.sample(item);
         if (key == K_DOWN) {
-            item = item < ZR_ITEMS ? item + 1 : 1;
+            item = item < ed.count ? item + 1 : 1;
         } else if (key == K_UP) {
             if (item > 1) {
                 item--;
             } else {
-                // Back to the screen before the colours; the sequence adds 1.
-                if (cfg.choice == 'P')
-                    cfg.index -= 3;
-                else if (cfg.choice != 'C')
-                    cfg.index -= 2;
+                ed.back();
                 item = 255;
             }
         } else if (key == K_F10) {
+            if (ed.f10_ends_sequence) cfg.index = SEQ_END;
             item = 255;
         }
     }
 }
 
-void colour_editor_zk() {
-    clear_black(1, 24);
-    colour_chart();
-    con::textattr(7);
-    con::window(1, 12, 80, 22);
-    con::clrscr();
-    con::window(1, 1, 80, 24);
-    write_at(34, 1, "Colors for ZK");
-    item_texts(zk_items, ZK_ITEMS);
-    for (int i = 1; i <= ZK_ITEMS; i++) zk_sample(i);
-    item_values(zk_items, ZK_ITEMS);
+// Back to the screen before the colours; the sequence adds 1.
+void zr_back() {
+    if (cfg.choice == 'P')
+        cfg.index -= 3;
+    else if (cfg.choice != 'C')
+        cfg.index -= 2;
+}
 
-    int item = 1;
-    while (item != 255) {
-        int key = colour_entry(zk_items[item - 1].row, item_byte(zk_items, item));
-        zk_sample(item);
-        if (key == K_DOWN) {
-            item = item < ZK_ITEMS ? item + 1 : 1;
-        } else if (key == K_UP) {
-            if (item > 1) {
-                item--;
-            } else {
-                cfg.index -= cfg.choice == 'K' ? 2 : 1;
-                item = 255;
-            }
-        } else if (key == K_F10) {
-            cfg.index = SEQ_END;
-            item = 255;
-        }
-    }
+void zk_back() { cfg.index -= cfg.choice == 'K' ? 2 : 1; }
+
+} // namespace
+
+void colour_editor_zr() {
+    edit_colours({zr_items, ZR_ITEMS, 31, "Colors for ZR and ZW", zr_sample, zr_back, false});
+}
+
+void colour_editor_zk() {
+    edit_colours({zk_items, ZK_ITEMS, 34, "Colors for ZK", zk_sample, zk_back, true});
 }
