@@ -54,12 +54,7 @@ void view_open(int fd, const char* name, int rows, int heading_color, int text_c
     zv.wrapped = 1;
     zv.wrap_col = 80;
     zv.ascii = 1;
-    zv.display_flag = 1;
-    zv.left_col = 0;
-    zv.file_offset = 0;
-    zv.char_no = 0;
-    zv.cur_page = 0;
-    zv.row = 0;
+    view_at_start();
     zv.repeat = 0;
     zv.button = 0;
     zv.page.entries.assign(2, 0);

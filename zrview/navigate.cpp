@@ -4,7 +4,7 @@
 #include <mouse.h>
 #include <video.h>
 
-void home()
+void view_at_start()
 {
     zv.left_col = 0;
     zv.file_offset = 0;
@@ -12,6 +12,11 @@ void home()
     zv.row = 0;
     zv.cur_page = 0;
     zv.char_no = 0;
+}
+
+void home()
+{
+    view_at_start();
     set_page(0);
     read_file(zv.buffer, BUF_SIZE);
     if (zv.ascii)

@@ -83,6 +83,7 @@ void set_page(int k);
 void seek_page();
 
 // Navigation.
+void view_at_start(); // first byte, first page and row, no sideways scroll; nothing drawn
 void home();
 void page_down();
 void page_up();
