@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unistd.h>
 #include "conio.h"
+#include "files.h"
 #include "keys.h"
 #include "mouse.h"
 #include "operations.h"
@@ -53,8 +54,7 @@ void read_again() {
 void delete_members() {
     ZRZIP& z = zz;
     if (z.cur_entry < 0) return;
-    size_t s = z.archive.find_last_of("/\\");
-    std::string archive_base = s == std::string::npos ? z.archive : z.archive.substr(s + 1);
+    std::string archive_base = base_name(z.archive);
     bool marked = any_marked();
 
     open_box(z.screen_save, 13, 7, 77, 13, true);

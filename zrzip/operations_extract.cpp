@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include "conio.h"
+#include "files.h"
 #include "keys.h"
 #include "mouse.h"
 #include "operations.h"
@@ -31,14 +32,14 @@ void copy_field(char* field, size_t size, const std::string& text) {
 // longer than the field is tried relative to that, and else left for the
 // user to type rather than cut short.
 std::string default_target() {
-    const std::string& a = zz.archive;
-    size_t s = a.find_last_of("/\\");
-    std::string dir = s == std::string::npos ? work_directory() : s == 0 ? "/" : a.substr(0, s);
+    std::string dir = dir_name(zz.archive);
+    const bool bare = dir.empty();
+    if (bare) dir = work_directory();
     if (dir.size() < size_t(TARGET_LENGTH)) return dir;
     std::error_code ec;
     std::string rel = std::filesystem::relative(dir, work_directory(), ec).string();
     if (!ec && !rel.empty() && rel.size() < size_t(TARGET_LENGTH)) return rel;
-    return s == std::string::npos ? "." : "";
+    return bare ? "." : "";
 }
 
 // The arguments box over the extraction box.
