@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -68,8 +67,7 @@ DbfOpen open_table(DBF_STATE& st, const std::string& argument)
 DbfOpen read_table(DBF_STATE& st, int fd)
 {
     st.fd = fd;
-    struct stat sb;
-    st.file_size = fstat(fd, &sb) == 0 ? int64_t(sb.st_size) : 0;
+    st.file_size = file_length(fd);
 
     uint8_t h[DBF_HEADER] = {};
     errno = 0;
