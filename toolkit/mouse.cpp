@@ -60,15 +60,19 @@ void mouse(mparams* b) {
             break;
         }
         {
+            // A terminal's pointer stays where the user left it: a reset
+            // restores the driver's settings, not the position.
             Driver fresh;
             fresh.moves = drv.moves;
             fresh.seen_col = drv.seen_col;
             fresh.seen_row = drv.seen_row;
+            fresh.x = drv.x;
+            fresh.y = drv.y;
             drv = fresh;
         }
         drv.reset = true;
         drv.ymax = (video.screenheight - 1) * 8;
-        place(320, (video.screenheight / 2) * 8);
+        place(drv.x, drv.y);
         be->mouse_reset();
         b->m1 = 0xFFFF;
         b->m2 = 3;
