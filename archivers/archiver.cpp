@@ -196,6 +196,11 @@ void messages_to_file() {
     close(fd);
 }
 
+void say(FILE* f, const std::string& line) {
+    fprintf(f, "%s\n", line.c_str());
+    fflush(f);
+}
+
 namespace {
 
 volatile sig_atomic_t g_stop = 0;

@@ -1,6 +1,7 @@
 // What pkunzip and pkzip share: their command lines, the names they are
 // given, and starting Info-ZIP's unzip and zip with argument vectors.
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,5 +79,9 @@ int run_tool(const std::vector<std::string>& argv, const LineSink* sink, bool er
 
 // Every occurrence of `from` in `line` replaced by `to`.
 std::string replace_all(std::string line, const std::string& from, const std::string& to);
+
+// One line of a message, flushed at once so that it keeps its place among
+// the lines unzip and zip write.
+void say(FILE* f, const std::string& line);
 
 } // namespace arc

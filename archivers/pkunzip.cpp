@@ -15,11 +15,6 @@ using namespace arc;
 
 namespace {
 
-void say(FILE* f, const std::string& line) {
-    fprintf(f, "%s\n", line.c_str());
-    fflush(f);
-}
-
 // unzip's own names for the members, in directory order: unzip may have
 // turned a DOS name's characters into others, and matches on those.
 std::vector<std::string> unzip_names(const std::string& archive_arg) {

@@ -12,11 +12,6 @@ using namespace arc;
 
 namespace {
 
-void say(FILE* f, const std::string& line) {
-    fprintf(f, "%s\n", line.c_str());
-    fflush(f);
-}
-
 // Killed while copying: the half-made copy goes.
 void on_signal(int sig) {
     const char* copy = work_copy_path();
