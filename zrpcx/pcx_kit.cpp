@@ -2,8 +2,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include "files.h"
 #include "graphics.h"
 #include "pcx_decode.h"
 #include "video.h"
@@ -102,10 +102,10 @@ int pcx_file_palette(int type, const char* name, PCXPALETTE* p) {
         } else {
             // At the end of the file; failing that, right after the picture
             // (files with bytes after their palette).
-            struct stat st;
+            int64_t size = file_length(fd);
             uint8_t tail[PCX_VGA_PALETTE];
-            bool found = fstat(fd, &st) == 0 && st.st_size >= PCX_HEADER_SIZE + PCX_VGA_PALETTE &&
-                         read_at(fd, tail, sizeof tail, st.st_size - PCX_VGA_PALETTE) && pcx_vga_palette(tail, p);
+            bool found = size >= PCX_HEADER_SIZE + PCX_VGA_PALETTE &&
+                         read_at(fd, tail, sizeof tail, off_t(size - PCX_VGA_PALETTE)) && pcx_vga_palette(tail, p);
             if (!found && kit.work && kit.work_size && lseek(fd, PCX_HEADER_SIZE, SEEK_SET) == PCX_HEADER_SIZE) {
                 PCX_SOURCE s;
                 pcx_source_file(s, fd, kit.work, kit.work_size);
