@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr uint32_t ENTRY_HEADER = 46;
-
-uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
 // Copy for the exit handler, which may run after zz is gone.
 char g_remove[PATH_MAX] = "";
 
@@ -36,15 +32,14 @@ std::string stored_name(int index) {
     // The directory is walked as the reader walked it.
     const uint8_t* cd = z.cdir.data();
     size_t size = z.cdir.size(), p = 0;
-    for (int i = 0; i <= index && p + ENTRY_HEADER <= size && memcmp(cd + p, "PK\1\2", 4) == 0; i++) {
-        size_t n = get16(cd + p + 28), e = get16(cd + p + 30), c = get16(cd + p + 32);
-        if (p + ENTRY_HEADER + n > size) break;
+    CENTRAL_ENTRY ce;
+    for (int i = 0; i <= index && central_entry(cd, size, p, ce); i++) {
         if (i == index) {
-            std::string name(reinterpret_cast<const char*>(cd + p + ENTRY_HEADER), n);
+            std::string name(reinterpret_cast<const char*>(ce.name), ce.name_len);
             name.resize(strlen(name.c_str()));
             return name;
         }
-        p += ENTRY_HEADER + n + e + c;
+        p = ce.next;
     }
     // No directory to go by: the record's own fields.
     if (index < 0 || index > z.last_entry) return "";

@@ -117,12 +117,12 @@ int parse_directory(int fd, int64_t length) {
     read_at(fd, z.cdir.data(), z.cdir_size, z.cdir_offset);
 
     const uint8_t* cd = z.cdir.data();
-    uint32_t size = z.cdir_size, p = 0, i = 0;
+    size_t size = z.cdir_size, p = 0;
+    uint32_t i = 0;
     do {
-        if (p + ENTRY_HEADER > size || memcmp(cd + p, "PK\1\2", 4) != 0) return ZIP_DAMAGED;
-        const uint8_t* h = cd + p;
-        uint32_t n = get16(h + 28), e = get16(h + 30), c = get16(h + 32);
-        if (p + ENTRY_HEADER + n > size) return ZIP_DAMAGED;
+        CENTRAL_ENTRY ce;
+        if (!central_entry(cd, size, p, ce)) return ZIP_DAMAGED;
+        const uint8_t* h = ce.header;
         zip_entry& r = table[i];
         r.method = get16(h + 10);
         r.time = get16(h + 12);
@@ -130,9 +130,9 @@ int parse_directory(int fd, int64_t length) {
         r.crc = get32(h + 16);
         r.size = get32(h + 24);
         r.attrib = get16(h + 38);
-        split_name(r, h + ENTRY_HEADER, n);
+        split_name(r, ce.name, ce.name_len);
         r.mark = UNMARKED;
-        p += ENTRY_HEADER + n + e + c;
+        p = ce.next;
         i++;
     } while (i < count && p < size);
 
@@ -144,6 +144,18 @@ int parse_directory(int fd, int64_t length) {
 }
 
 } // namespace
+
+bool central_entry(const uint8_t* cd, size_t size, size_t p, CENTRAL_ENTRY& e) {
+    if (p + ENTRY_HEADER > size || memcmp(cd + p, "PK\1\2", 4) != 0) return false;
+    const uint8_t* h = cd + p;
+    uint32_t n = get16(h + 28), extra = get16(h + 30), comment = get16(h + 32);
+    if (p + ENTRY_HEADER + n > size) return false;
+    e.header = h;
+    e.name = h + ENTRY_HEADER;
+    e.name_len = n;
+    e.next = p + ENTRY_HEADER + n + extra + comment;
+    return true;
+}
 
 const char* method_name(unsigned method) {
     return method < 11 ? method_names[method] : "Unknown";

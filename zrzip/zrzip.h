@@ -92,6 +92,16 @@ enum {
 
 // Directory reader.
 extern const char* const zip_messages[9];
+// One central directory entry whose fixed header and name lie whole within
+// the directory's size bytes.
+struct CENTRAL_ENTRY {
+    const uint8_t* header;
+    const uint8_t* name;
+    uint32_t name_len;
+    size_t next;                    // offset of the entry after it
+};
+// The entry at offset p; false where none stands whole there.
+bool central_entry(const uint8_t* cd, size_t size, size_t p, CENTRAL_ENTRY& e);
 const char* method_name(unsigned method);
 int read_zip();
 char* format_entry(int index, char* line); // line: at least 81 characters
