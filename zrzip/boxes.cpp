@@ -25,6 +25,18 @@ void close_box(const uint8_t* save, int x1, int y1, int x2, int y2) {
     con::puttext(x1, y1, x2, y2, save);
 }
 
+void put_text(int x, int y, const std::string& text, int attr) {
+    con::gotoxy(x, y);
+    con::textattr(attr);
+    con::cputs(text.c_str());
+}
+
+void ok_cancel_buttons(int y) {
+    put_text(6, y, "[    Enter for OK    ]", zz.alert_attr);
+    put_text(28, y, "         ", zz.heading_color);
+    put_text(37, y, "[  Escape to CANCEL  ]", zz.alert_attr);
+}
+
 void message_box(int code, bool fatal) {
     const char* msg = zip_messages[code];
     if (!fatal) {

@@ -40,11 +40,7 @@ int edit_line(char* text, int length, int mode, const char* enders) {
     place_cursor(f, pos);
     set_shape();
     for (;;) {
-        int c = zz.mouse_present ? poll_mouse(mode) : 0;
-        if (!c) {
-            unsigned char scan;
-            c = bgetch(&scan);
-        }
+        int c = next_key(mode);
         if (c == K_BS || c < 27 || c > 126) first_key = false;
         int len = int(strlen(text));
         if (c >= 32 && c <= 126) {

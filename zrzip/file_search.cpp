@@ -75,11 +75,7 @@ void file_search(int c) {
             close_search_box();
             break;
         }
-        c = z.mouse_present ? poll_mouse(MODE_SEARCH) : 0;
-        if (!c) {
-            unsigned char scan;
-            c = bgetch(&scan);
-        }
+        c = next_key(MODE_SEARCH);
         z.match_index = c == K_TAB ? z.match_index + 1 : 0;
         close_search_box();
         if (!continues(c)) break;

@@ -121,3 +121,12 @@ int poll_mouse(int mode) {
         zz.repeat_flag = 0;
     }
 }
+
+int next_key(int mode) {
+    int code = zz.mouse_present ? poll_mouse(mode) : 0;
+    if (!code) {
+        unsigned char scan;
+        code = bgetch(&scan);
+    }
+    return code;
+}

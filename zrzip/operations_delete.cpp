@@ -17,19 +17,9 @@ constexpr int INTERIOR = 63; // columns inside the box
 // Enter or Escape, from the keys or the box's buttons.
 int confirm() {
     for (;;) {
-        int code = zz.mouse_present ? poll_mouse(MODE_DELETE) : 0;
-        if (!code) {
-            unsigned char scan;
-            code = bgetch(&scan);
-        }
+        int code = next_key(MODE_DELETE);
         if (code == K_ENTER || code == K_ESC) return code;
     }
-}
-
-void put_text(int x, int y, const std::string& text, int attr) {
-    con::gotoxy(x, y);
-    con::textattr(attr);
-    con::cputs(text.c_str());
 }
 
 // The list after the archiver has changed the archive: read in the
@@ -65,9 +55,7 @@ void delete_members() {
     int col = 32 - int(message.size()) / 2;
     if (col < 1) col = 1;
     put_text(col, 2, message.substr(0, size_t(INTERIOR - col + 1)), z.heading_color);
-    put_text(6, 4, "[    Enter for OK    ]", z.alert_attr);
-    put_text(28, 4, "         ", z.heading_color);
-    put_text(37, 4, "[  Escape to CANCEL  ]", z.alert_attr);
+    ok_cancel_buttons(4);
     show_cursor();
 
     if (confirm() == K_ESC) {

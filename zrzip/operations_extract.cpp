@@ -16,12 +16,6 @@ namespace {
 constexpr int TARGET_LENGTH = 60; // field of 59 characters
 constexpr int ARGS_LENGTH = 29;   // field of 28 characters
 
-void put_text(int x, int y, const char* text, int attr) {
-    con::gotoxy(x, y);
-    con::textattr(attr);
-    con::cputs(text);
-}
-
 void copy_field(char* field, size_t size, const std::string& text) {
     strncpy(field, text.c_str(), size - 1);
     field[size - 1] = 0;
@@ -61,9 +55,7 @@ bool extract_dialog() {
     ZRZIP& z = zz;
     open_box(z.screen_save, 13, 5, 77, 13, true);
     put_text(16, 1, "Enter directory to Unzip files to.", z.heading_color);
-    put_text(6, 5, "[    Enter for OK    ]", z.alert_attr);
-    put_text(28, 5, "         ", z.heading_color);
-    put_text(37, 5, "[  Escape to CANCEL  ]", z.alert_attr);
+    ok_cancel_buttons(5);
     put_text(15, 7, "[Tab To Add Command Line Arguments]", z.alert_attr);
     show_cursor();
     int code;

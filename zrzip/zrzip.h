@@ -115,6 +115,12 @@ void message_box(int code, bool fatal);
 int popup_menu(int x1, int y1, int x2, int y2, const char* hot, int count, int mode,
                const char* const* items);
 int poll_mouse(int mode);
+// A click in the mode's zones, else the next key.
+int next_key(int mode);
+// Text at (x, y) of the current window in attribute attr.
+void put_text(int x, int y, const std::string& text, int attr);
+// "[    Enter for OK    ]" and "[  Escape to CANCEL  ]" on row y of a box.
+void ok_cancel_buttons(int y);
 int edit_line(char* text, int length, int mode, const char* enders);
 
 // List screen.
