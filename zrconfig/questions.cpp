@@ -61,6 +61,15 @@ static int path_field(int x, int y, int offset, int size) {
     return key;
 }
 
+// A program name field edited at (x, y) and upper-cased in the block; the
+// screen keeps it as typed.
+static int name_field(int x, int y, int offset) {
+    cursor_at(x, y);
+    int key = line_editor(reinterpret_cast<char*>(block() + offset), 13, false, false);
+    field_upper(block() + offset, 13);
+    return key;
+}
+
 static void copy_field(int to, int from, int size) {
     int n = field_len(block() + from, size);
     memmove(block() + to, block() + from, size_t(n));
@@ -90,10 +99,7 @@ static void screen_editor() {
         cfg.index = SEQ_END;
         return;
     }
-    cursor_at(10, 13);
-    key = line_editor(reinterpret_cast<char*>(block() + OFF_EDITOR_NAME), 13, false, false);
-    field_upper(block() + OFF_EDITOR_NAME, 13);
-    apply_key(key);
+    apply_key(name_field(10, 13, OFF_EDITOR_NAME));
 }
 
 static void screen_viewer() {
@@ -105,10 +111,7 @@ static void screen_viewer() {
     con::clreol();
     // F10 here still lets the file name be edited; any key then leaves.
     if (key == K_F10) cfg.index = SEQ_END;
-    cursor_at(10, 17);
-    key = line_editor(reinterpret_cast<char*>(block() + OFF_VIEWER_NAME), 13, false, false);
-    field_upper(block() + OFF_VIEWER_NAME, 13);
-    apply_key(key);
+    apply_key(name_field(10, 17, OFF_VIEWER_NAME));
 }
 
 static void screen_sort() {
