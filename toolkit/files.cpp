@@ -1,4 +1,5 @@
 #include "files.h"
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
@@ -108,4 +109,16 @@ int64_t file_length(int fd) {
     struct stat st;
     if (fstat(fd, &st) != 0) return 0;
     return int64_t(st.st_size);
+}
+
+size_t read_at(int fd, void* buf, size_t n, int64_t pos) {
+    auto* p = static_cast<char*>(buf);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t r = pread(fd, p + done, n - done, off_t(pos + int64_t(done)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        done += size_t(r);
+    }
+    return done;
 }

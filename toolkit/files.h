@@ -1,6 +1,7 @@
 // Names and files: 64-bit positions, DOS-style case-insensitive fallback
 // for names the programs build, PATH search, the program's own directory.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,3 +16,6 @@ std::string program_dir();
 std::string base_name(const std::string& path);
 std::string dir_name(const std::string& path);
 int64_t file_length(int fd);
+// Up to n bytes from position pos (interrupted reads resumed); returns the
+// count read, short at the end of the file or on an error.
+size_t read_at(int fd, void* buf, size_t n, int64_t pos);
