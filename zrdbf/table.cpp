@@ -11,21 +11,6 @@
 
 namespace {
 
-// Reads up to n bytes at pos, going on after short reads; the count read.
-int64_t read_at(int fd, void* buf, int64_t n, int64_t pos)
-{
-    int64_t got = 0;
-    while (got < n) {
-        ssize_t r = pread(fd, static_cast<uint8_t*>(buf) + got, size_t(n - got), off_t(pos + got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        got += r;
-    }
-    return got;
-}
-
 bool accepted_version(uint8_t v)
 {
     return v == 3 || v == 127 || v == 245 || v == 139 || v == 131 || v == 0;
@@ -71,7 +56,7 @@ DbfOpen read_table(DBF_STATE& st, int fd)
 
     uint8_t h[DBF_HEADER] = {};
     errno = 0;
-    if (read_at(fd, h, DBF_HEADER, 0) < DBF_HEADER) {
+    if (read_at(fd, h, DBF_HEADER, 0) < size_t(DBF_HEADER)) {
         st.open_errno = errno;
         return DBF_SHORT;
     }
@@ -94,7 +79,7 @@ DbfOpen read_table(DBF_STATE& st, int fd)
         if (!st.fields)
             return DBF_NO_MEMORY;
         std::memset(st.fields, 0, size_t(st.num_fields) * DBF_DESC);
-        read_at(fd, st.fields, int64_t(st.num_fields) * DBF_DESC, DBF_DESC);
+        read_at(fd, st.fields, size_t(st.num_fields) * DBF_DESC, DBF_DESC);
     }
     uint32_t pos = 1; // after the deletion flag
     for (int i = 0; i < st.num_fields; i++) {
@@ -159,7 +144,7 @@ void load_records(DBF_STATE& st)
         return;
     }
     int64_t pos = int64_t(st.header_len) + int64_t(st.buf_first) * st.rec_len;
-    int64_t got = read_at(st.fd, st.rec_buf, int64_t(st.recs_per_buf) * st.rec_len, pos);
+    size_t got = read_at(st.fd, st.rec_buf, size_t(st.recs_per_buf) * st.rec_len, pos);
     st.buf_count = uint32_t(got / st.rec_len);
 }
 
