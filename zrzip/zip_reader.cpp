@@ -62,17 +62,6 @@ int find_end_record(const uint8_t* buf, int len) {
     return -1;
 }
 
-// Reads up to n bytes at pos; what cannot be read stays as it was.
-size_t read_at(int fd, void* buf, size_t n, int64_t pos) {
-    size_t got = 0;
-    while (got < n) {
-        ssize_t r = pread(fd, static_cast<uint8_t*>(buf) + got, n - got, off_t(pos + int64_t(got)));
-        if (r <= 0) break;
-        got += size_t(r);
-    }
-    return got;
-}
-
 // Splits a stored name into the record's base name and directory, each cut
 // to the room the record has.
 void split_name(zip_entry& e, const uint8_t* stored, uint32_t n) {
