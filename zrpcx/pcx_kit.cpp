@@ -19,21 +19,10 @@ int open_file(const char* name) {
     return fd;
 }
 
-bool read_at(int fd, void* out, size_t n, off_t at) {
-    size_t done = 0;
-    while (done < n) {
-        ssize_t k = pread(fd, static_cast<uint8_t*>(out) + done, n - done, at + off_t(done));
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        done += size_t(k);
-    }
-    return true;
-}
-
 // Header of an open file; PCX_OK, or why it is not a PCX picture.
 int file_header(int fd, PCXHEADER* h) {
     uint8_t raw[PCX_HEADER_SIZE];
-    if (!read_at(fd, raw, sizeof raw, 0) || raw[0] != PCX_MARKER) return PCX_ERR_NOT_PCX;
+    if (read_at(fd, raw, sizeof raw, 0) != sizeof raw || raw[0] != PCX_MARKER) return PCX_ERR_NOT_PCX;
     pcx_parse_header(raw, h);
     return PCX_OK;
 }
@@ -105,13 +94,13 @@ int pcx_file_palette(int type, const char* name, PCXPALETTE* p) {
             int64_t size = file_length(fd);
             uint8_t tail[PCX_VGA_PALETTE];
             bool found = size >= PCX_HEADER_SIZE + PCX_VGA_PALETTE &&
-                         read_at(fd, tail, sizeof tail, off_t(size - PCX_VGA_PALETTE)) && pcx_vga_palette(tail, p);
+                         read_at(fd, tail, sizeof tail, size - PCX_VGA_PALETTE) == sizeof tail && pcx_vga_palette(tail, p);
             if (!found && kit.work && kit.work_size && lseek(fd, PCX_HEADER_SIZE, SEEK_SET) == PCX_HEADER_SIZE) {
                 PCX_SOURCE s;
                 pcx_source_file(s, fd, kit.work, kit.work_size);
                 s.base = PCX_HEADER_SIZE;
                 pcx_skip_lines(s, h, l, kit.line);
-                found = read_at(fd, tail, sizeof tail, off_t(pcx_offset(s))) && pcx_vga_palette(tail, p);
+                found = read_at(fd, tail, sizeof tail, int64_t(pcx_offset(s))) == sizeof tail && pcx_vga_palette(tail, p);
             }
             if (!found) r = PCX_ERR_PALETTE;
         }
