@@ -2,9 +2,8 @@
 // forward or back.
 #include "zrview.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
+#include <files.h>
 
 ZRVIEW zv;
 
@@ -13,15 +12,7 @@ ZRVIEW zv;
 void read_file(uint8_t* buf, int size)
 {
     int64_t pos = zv.file_offset + (buf - zv.buffer);
-    int done = 0;
-    while (done < size) {
-        ssize_t n = pread(zv.handle, buf + done, size - done, pos + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += int(n);
-    }
+    read_at(zv.handle, buf, size_t(size), pos);
 }
 
 void next_clump(int direction)
