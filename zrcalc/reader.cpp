@@ -50,13 +50,8 @@ static int window_u16(int p) {
 void read_window(int dest, int count) {
     // Past the end of the file the window holds zeros, never old bytes.
     int64_t pos = calc.first_cell + calc.window_base + dest;
-    int got = 0;
-    while (got < count) {
-        ssize_t n = pread(calc.fd, calc.window + dest + got, size_t(count - got), pos + got);
-        if (n <= 0) break;
-        got += int(n);
-    }
-    memset(calc.window + dest + got, 0, size_t(count - got));
+    size_t got = read_at(calc.fd, calc.window + dest, size_t(count), pos);
+    memset(calc.window + dest + got, 0, size_t(count) - got);
 }
 
 void slide_window(bool forward) {
