@@ -35,14 +35,8 @@ void read_window(int fd, uint8_t* window, int* len, int64_t* start) {
     // A file shorter than the window is searched from its start.
     *start = std::max<int64_t>(0, length - WINDOW_SIZE);
     int want = int(std::min<int64_t>(WINDOW_SIZE, length - *start));
-    int got = 0;
-    while (got < want) {
-        ssize_t n = pread(fd, window + got, size_t(want - got), off_t(*start + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break; // a short read only shortens the window
-        got += int(n);
-    }
-    *len = got;
+    // A short read only shortens the window.
+    *len = int(read_at(fd, window, size_t(want), *start));
 }
 
 bool write_block(int fd, int64_t pos, const uint8_t* bytes) {
