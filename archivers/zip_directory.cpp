@@ -1,6 +1,7 @@
 // Member names straight from the central directory.  Every offset and
 // length comes from the file, so every one is checked against what was read.
 #include "zip_directory.h"
+#include "files.h"
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
@@ -104,16 +105,10 @@ bool directory_names(const std::string& path, std::vector<std::string>& names) {
     struct stat st;
     bool ok = false;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        ReadAt read_at = [fd](uint64_t pos, uint8_t* buf, size_t n) -> size_t {
-            size_t got = 0;
-            while (got < n) {
-                ssize_t r = pread(fd, buf + got, n - got, off_t(pos + got));
-                if (r <= 0) break;
-                got += size_t(r);
-            }
-            return got;
+        ReadAt from_file = [fd](uint64_t pos, uint8_t* buf, size_t n) -> size_t {
+            return ::read_at(fd, buf, n, int64_t(pos));
         };
-        ok = read_names(read_at, uint64_t(st.st_size), names);
+        ok = read_names(from_file, uint64_t(st.st_size), names);
     }
     close(fd);
     return ok;
