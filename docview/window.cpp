@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "files.h"
 #include "frame.h"
 
 bool frame_open(DOCVIEW& dv, const char* name, std::string* why) {
@@ -35,15 +36,8 @@ void frame_close(DOCVIEW& dv) {
 }
 
 int read_at(DOCVIEW& dv, int64_t pos, uint8_t* dst, int len) {
-    int got = 0;
-    if (dv.file < 0 || pos < 0) return 0;
-    while (got < len) {
-        ssize_t n = pread(dv.file, dst + got, size_t(len - got), off_t(pos + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += int(n);
-    }
-    return got;
+    if (dv.file < 0 || pos < 0 || len <= 0) return 0;
+    return int(::read_at(dv.file, dst, size_t(len), pos));
 }
 
 namespace {
