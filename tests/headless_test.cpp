@@ -57,6 +57,18 @@ TEST(Headless, MouseLinesAreSeenByStatusReads) {
     EXPECT_EQ(none.last().row(1), zrtest::pad80("key 27 scan 1 ticks 0"));
 }
 
+TEST(Headless, WaitAnyWaitsOutTheHeldButtonAndDropsTheKey) {
+    // The button that opened the wait is still down: only a new press or a key ends it.
+    auto r = run(probe, {"mouse"}, "key w\nmouse 5 5 left\nwait 50\ndump\nmouse 5 5\nkey x\nkey Esc\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0].row(2), zrtest::pad80(""));
+    EXPECT_EQ(r.dumps[1].row(2), zrtest::pad80("waited"));
+    EXPECT_EQ(r.dumps[1].row(3), zrtest::pad80("key 27 scan 1 ticks 0"));
+    auto click = run(probe, {"mouse"}, "key w\nmouse 5 5\nmouse 5 5 left\nmouse 5 5\nkey Esc\n");
+    EXPECT_EQ(click.last().row(2), zrtest::pad80("waited"));
+}
+
 TEST(Headless, ChildGoesOnWithTheScriptAndWritesToTheSameDump) {
     auto r = run(probe, {"keys"}, "key c\nkey x\nkey Esc\nkey y\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -37,5 +37,9 @@ int main(int argc, char** argv) {
         if (k == 'c') show("child " + std::to_string(run_child({argv[0], "keys"})));
         if (k == 'd') con::delay(1000);
         if (k == 'b') zr_bell();
+        if (k == 'w') {
+            wait_any();
+            show("waited");
+        }
     }
 }
