@@ -8,7 +8,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
-#include "console.h"
 #include "graphics.h"
 #include "graphics_terminal.h"
 #include "viewer.h"
@@ -170,8 +169,5 @@ void term_close() {
     if (term_pixel_mode(term_info()) == TERM_KITTY) out("\033_Ga=d\033\\");
 #endif
     out("\033[0m\033[2J");
-    // Handing the terminal away and back makes the console repaint it whole.
-    std::vector<std::string> env;
-    console.backend->suspend(env);
-    console.backend->resume();
+    zr_repaint();
 }
