@@ -91,8 +91,6 @@ void clrscr() {
 void clreol() { blank_row(console.cursor_y, console.cursor_x, wr(), video.attribute); }
 
 void textattr(int attr) { video.attribute = uint8_t(attr); }
-void textcolor(int color) { video.attribute = uint8_t((video.attribute & 0x70) | (color & 0x8F)); }
-void textbackground(int color) { video.attribute = uint8_t((video.attribute & 0x8F) | ((color & 7) << 4)); }
 
 int putch(int c) {
     switch (c) {
@@ -153,14 +151,6 @@ int puttext(int left, int top, int right, int bottom, const void* src) {
                 c[0] = s[0];
                 c[1] = s[1];
             }
-    return 1;
-}
-
-int movetext(int left, int top, int right, int bottom, int destleft, int desttop) {
-    if (right < left || bottom < top) return 0;
-    std::vector<uint8_t> tmp(size_t(right - left + 1) * (bottom - top + 1) * 2);
-    gettext(left, top, right, bottom, tmp.data());
-    puttext(destleft, desttop, destleft + right - left, desttop + bottom - top, tmp.data());
     return 1;
 }
 

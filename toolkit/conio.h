@@ -16,15 +16,12 @@ int wherey();
 void clrscr();
 void clreol();
 void textattr(int attr);
-void textcolor(int color);
-void textbackground(int color);
 int putch(int c);
 int cputs(const char* s);
 int cprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Rectangle copies: 2 bytes (char, attr) per cell, row by row.
 int gettext(int left, int top, int right, int bottom, void* dest);
 int puttext(int left, int top, int right, int bottom, const void* src);
-int movetext(int left, int top, int right, int bottom, int destleft, int desttop);
 void insline();
 void delline();
 void setcursortype(int type);

@@ -45,7 +45,6 @@ public:
     virtual uint64_t now_ms() = 0;
     virtual void sleep_ms(unsigned ms) = 0;
     virtual void bell() {}
-    virtual void dump(const ScreenState&, const char* /*event*/) {}
     // Around a child process: environment to add, then take the screen back.
     virtual void suspend(std::vector<std::string>& /*env*/) {}
     virtual void resume() {}

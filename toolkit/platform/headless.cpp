@@ -76,7 +76,7 @@ public:
     uint64_t now_ms() override { return clock_; }
     void sleep_ms(unsigned ms) override { clock_ += ms; }
 
-    void dump(const ScreenState& s, const char* event) override {
+    void dump(const ScreenState& s, const char* event) {
         if (dump_path_.empty()) return;
         FILE* f = fopen(dump_path_.c_str(), "a");
         if (!f) return;
