@@ -19,11 +19,9 @@ TEST(Headless, DumpFormatAndExitDump) {
     EXPECT_EQ(d.mode, 3);
     EXPECT_EQ(d.cursor_shape, "normal");
     EXPECT_EQ(d.row(1), zrtest::pad80("key 186 scan 59 ticks 0"));
-    EXPECT_EQ(d.attr[0], std::string(160, '0').replace(0, 160, [] {
-        std::string s;
-        for (int i = 0; i < 80; i++) s += "07";
-        return s;
-    }()));
+    std::string grey;
+    for (int i = 0; i < 80; i++) grey += "07";
+    EXPECT_EQ(d.attr[0], grey);
     EXPECT_EQ(r.dumps[1].event, "exit 0");
 }
 

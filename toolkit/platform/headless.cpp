@@ -127,17 +127,13 @@ public:
     }
 
 private:
-    struct Line {
-        std::string text; // empty for lines to skip
-    };
-
     void load_script(const std::string& path) {
         std::ifstream in(path);
         for (std::string l; std::getline(in, l);) {
             while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
             size_t b = l.find_first_not_of(" \t");
             if (b == std::string::npos || l[b] == '#') l.clear();
-            script_.push_back({l});
+            script_.push_back(l);
         }
     }
 
@@ -159,14 +155,14 @@ private:
             return;
         }
         if (!waiting_for_key && mouse_pending_ && driver_reset_) return;
-        while (next_ < script_.size() && script_[next_].text.empty()) next_++;
+        while (next_ < script_.size() && script_[next_].empty()) next_++;
         if (next_ >= script_.size()) {
             dump(last_, "input ended");
             write_position();
             fflush(nullptr);
             exit(3);
         }
-        apply(script_[next_++].text);
+        apply(script_[next_++]);
     }
 
     void apply(const std::string& raw) {
@@ -208,7 +204,7 @@ private:
     int rows_ = 25;
     bool mouse_ = true;
     std::string dump_path_, pos_path_, pos_file_;
-    std::vector<Line> script_;
+    std::vector<std::string> script_; // one per line; empty for lines skipped
     size_t next_ = 0;
     std::deque<KeyEvent> queue_;
     uint64_t clock_ = 0, wait_until_ = 0;
