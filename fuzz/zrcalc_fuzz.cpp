@@ -34,21 +34,22 @@ void walk_sheet(const uint8_t* data, size_t size) {
         if (n <= 0) break;
         done += size_t(n);
     }
-    calc_reset();
+    static CALC calc; // kept to close the last input's file
+    calc_reset(calc);
     calc.variant = Variant(size % 3);
-    if (read_sheet(fd) != HEADER_OK) return;
+    if (read_sheet(calc, fd) != HEADER_OK) return;
     char line[LINE_SIZE], contents[81], heading[80];
     for (int first_col : {0, 3, 250}) {
         calc.first_col = first_col;
-        compute_right_col();
-        build_heading(heading);
+        compute_right_col(calc);
+        build_heading(calc, heading);
         for (int top : {0, calc.last_row / 2, calc.last_row - 1}) {
             calc.top_row = top < 0 ? 0 : top;
-            for (int i = 0; i < 21; i++) build_grid_line(i, line);
+            for (int i = 0; i < 21; i++) build_grid_line(calc, i, line);
             for (int cur = calc.first_col; cur <= calc.right_col && cur < NUM_COLS; cur++) {
                 calc.cur_col = cur;
                 calc.cur_line = cur % 21;
-                build_contents_line(contents);
+                build_contents_line(calc, contents);
             }
         }
     }
