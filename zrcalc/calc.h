@@ -4,6 +4,7 @@
 #include "viewer.h"
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 enum {
     WINDOW_SIZE = 40000, // the file window
@@ -13,6 +14,21 @@ enum {
     GRID_WIDTH = 76,     // cell positions on a grid line (screen columns 5-80)
     LINE_SIZE = 1024,    // a grid line: 76 shown, room for a wide cell's run-on
     SCRATCH_SIZE = 512,  // one formatted value: a fixed format of 1e308 fits
+    CHAR_BYTES = 16,     // a character and three combining marks in UTF-8
+    CONTENTS_SIZE = 80 * CHAR_BYTES + 64, // the contents line's bytes and a NUL
+};
+
+// In UTF-8 a grid position may hold a character of several bytes: its text
+// as valid UTF-8 (an invalid byte as its code page 437 glyph, combining marks
+// with the character they join).  A wide character's second position holds
+// none (cells 0).
+struct LINE_CHAR {
+    uint8_t len;   // 0: the position is its byte on the line
+    uint8_t cells; // 1, 2 for a wide character, 0 for the rest of one
+    char bytes[CHAR_BYTES];
+};
+struct LINE_CHARS {
+    LINE_CHAR at[LINE_SIZE];
 };
 
 // Record opcodes.
@@ -108,7 +124,13 @@ int col_w(const CALC& calc, int c); // width of column c; 0 past IV
 // Formatting of one cell into a grid line of LINE_SIZE positions.
 void format_integer(char* line, int x, int width, const uint8_t* body, int len);
 void format_number(char* line, int x, int width, const uint8_t* body, int len);
-void format_label(char* line, int x, int width, const uint8_t* body, int len, Variant variant);
+// In UTF-8 laid out by cells: the line gets each character's cell byte as
+// the screen shows it, `chars` (when given) its text.
+void format_label(char* line, int x, int width, const uint8_t* body, int len, Variant variant,
+                  LINE_CHARS* chars = nullptr);
+// The text of positions [from, from + count) of a line laid out in UTF-8,
+// as UTF-8; a wide character cut by the end, or half overwritten, is a blank.
+std::string line_utf8(const char* line, const LINE_CHARS& chars, int from, int count);
 // A label's text without its prefix; returns its length.
 int label_text(const uint8_t* body, int len, Variant variant, const uint8_t** text);
 void insert_commas(char* text, int decimals, size_t cap);
@@ -125,9 +147,9 @@ double body_double(const uint8_t* body, int len, int i);
 void column_name(int c, char* out); // "A", "AB", "IV"
 void compute_right_col(CALC& calc);
 void build_heading(const CALC& calc, char* row80);
-void build_grid_line(CALC& calc, int i, char* line); // LINE_SIZE positions
+void build_grid_line(CALC& calc, int i, char* line, LINE_CHARS* chars = nullptr); // LINE_SIZE positions
 void build_row_number(const CALC& calc, int i, char* out); // 16 bytes; the screen shows four
-void build_contents_line(CALC& calc, char* out); // at most 80 characters and a NUL
+void build_contents_line(CALC& calc, char* out); // CONTENTS_SIZE; in one-byte code pages at most 80 bytes
 // read_sheet under the "Reading" box.
 HeaderResult load_sheet(CALC& calc, int fd);
 void draw_frame(const CALC& calc, const char* name);

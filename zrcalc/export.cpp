@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include "calc.h"
+#include "codepage.h"
 #include "export.h"
 
 namespace {
@@ -47,6 +48,13 @@ std::string shown_cell(const CALC& calc, const RECORD& rec, int w) {
         int extent = std::min(std::max(w, label_text(rec.body, rec.len, calc.variant, &text)), int(LINE_SIZE));
         char line[LINE_SIZE];
         memset(line, ' ', size_t(extent));
+        if (codepage_utf8()) {
+            static LINE_CHARS chars;
+            for (int k = 0; k < extent; k++) chars.at[k].len = 0;
+            format_label(line, 0, w, rec.body, rec.len, calc.variant, &chars);
+            std::string text = line_utf8(line, chars, 0, extent);
+            return trimmed(text.data(), int(text.size()));
+        }
         format_label(line, 0, w, rec.body, rec.len, calc.variant);
         return trimmed(line, extent);
     }
@@ -124,14 +132,22 @@ void dump_grid(CALC& calc) {
     // The pages PgDn shows, from the first to the one with the last row.
     calc.top_row = calc.first_col = 0;
     compute_right_col(calc);
+    static LINE_CHARS chars;
+    const bool utf8 = codepage_utf8();
     do {
         char row[LINE_SIZE + 4];
         build_heading(calc, row);
         out_screen_row(row, 80);
         for (int i = 0; i < calc.rows - 4; i++) {
             build_row_number(calc, i, row); // 16 bytes; the grid line covers all but four
-            build_grid_line(calc, i, row + 4);
-            out_screen_row(row, 80);
+            build_grid_line(calc, i, row + 4, utf8 ? &chars : nullptr);
+            // Labels in the code page in use, as the screen shows them.
+            if (utf8) {
+                std::string text = std::string(row, 4) + line_utf8(row + 4, chars, 0, GRID_WIDTH);
+                out_screen_row(text.data(), text.size(), true);
+            } else {
+                out_screen_row(row, 80, true);
+            }
         }
     } while (next_page(calc));
 }

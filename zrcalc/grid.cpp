@@ -5,6 +5,7 @@
 #include <cstring>
 #include "boxes.h"
 #include "calc.h"
+#include "codepage.h"
 #include "conio.h"
 #include "mouse.h"
 #include "video.h"
@@ -78,8 +79,10 @@ void build_heading(const CALC& calc, char* row80) {
     }
 }
 
-void build_grid_line(CALC& calc, int i, char* line) {
+void build_grid_line(CALC& calc, int i, char* line, LINE_CHARS* chars) {
     memset(line, ' ', LINE_SIZE);
+    if (chars)
+        for (LINE_CHAR& c : chars->at) c.len = 0;
     int r = calc.top_row + i;
     if (r > calc.last_row) return;
     each_cell(calc, r, [&](int col, int64_t offset) {
@@ -92,9 +95,12 @@ void build_grid_line(CALC& calc, int i, char* line) {
         case OP_INTEGER: format_integer(line, x, w, rec.body, rec.len); break;
         case OP_NUMBER:
         case OP_FORMULA: format_number(line, x, w, rec.body, rec.len); break;
-        case OP_LABEL: format_label(line, x, w, rec.body, rec.len, calc.variant); break;
+        case OP_LABEL: format_label(line, x, w, rec.body, rec.len, calc.variant, chars); break;
         default: break;
         }
+        // A number's text is plain bytes over the whole column.
+        if (chars && rec.opcode != OP_LABEL)
+            for (int k = std::max(x, 0); k < std::min(x + w, int(LINE_SIZE)); k++) chars->at[k].len = 0;
         return true;
     });
 }
@@ -114,7 +120,7 @@ void build_contents_line(CALC& calc, char* out) {
         });
     char wnote[8] = "";
     if (col_w(calc, calc.cur_col) != 9) snprintf(wnote, sizeof wnote, "[W%d]", col_w(calc, calc.cur_col));
-    char contents[300] = "";
+    char contents[CONTENTS_SIZE - 64] = "";
     if (found >= 0) {
         RECORD rec = fetch_record(calc, found, FETCH_CONTENTS);
         const uint8_t* b = rec.body;
@@ -138,7 +144,23 @@ void build_contents_line(CALC& calc, char* out) {
                 limit = 75;
             }
             if (len > 5) contents[n++] = char(b[5]);
-            for (int k = from; n < limit && k < len && b[k]; k++) contents[n++] = char(b[k]);
+            if (codepage_utf8()) {
+                // Whole characters; the limit counts cells, the stored
+                // length bytes.
+                int cells = n, end = from;
+                while (end < len && b[end] && (calc.variant != V_WQ1 || end - from < limit - 1)) end++;
+                for (int k = from; k < end;) {
+                    FileChar f = decode_file_char(b + k, size_t(end - k));
+                    if (calc.variant != V_WQ1 && cells + f.cells > limit) break;
+                    if (n + f.bytes >= int(sizeof contents)) break;
+                    memcpy(contents + n, b + k, size_t(f.bytes));
+                    n += f.bytes;
+                    cells += f.cells;
+                    k += f.bytes;
+                }
+            } else {
+                for (int k = from; n < limit && k < len && b[k]; k++) contents[n++] = char(b[k]);
+            }
             contents[n] = 0;
             break;
         }
@@ -158,7 +180,8 @@ void build_contents_line(CALC& calc, char* out) {
     }
     char name[3];
     column_name(calc.cur_col, name);
-    snprintf(out, 81, "%s%d: %s %s", name, r + 1, wnote, contents);
+    // In a one-byte code page a byte is a cell; UTF-8 is cut by cells as drawn.
+    snprintf(out, codepage_utf8() ? CONTENTS_SIZE : 81, "%s%d: %s %s", name, r + 1, wnote, contents);
 }
 
 void draw_frame(const CALC& calc, const char* name) {
@@ -171,12 +194,19 @@ void draw_frame(const CALC& calc, const char* name) {
 
 void draw_grid_line(CALC& calc, int i) {
     char line[LINE_SIZE], number[16];
-    build_grid_line(calc, i, line);
+    static LINE_CHARS chars;
+    const bool utf8 = codepage_utf8();
+    build_grid_line(calc, i, line, utf8 ? &chars : nullptr);
     build_row_number(calc, i, number);
     video.attribute = uint8_t(calc.colours.heading);
     put_st(1, i + 4, number, 4);
     video.attribute = uint8_t(calc.colours.text);
-    put_file(5, i + 4, line, GRID_WIDTH, GRID_WIDTH);
+    if (utf8) {
+        std::string text = line_utf8(line, chars, 0, GRID_WIDTH);
+        put_file(5, i + 4, text.data(), int(text.size()), GRID_WIDTH);
+    } else {
+        put_file(5, i + 4, line, GRID_WIDTH, GRID_WIDTH);
+    }
 }
 
 void redraw_grid(CALC& calc) {
@@ -201,12 +231,9 @@ void show_cursor_cell(CALC& calc, bool on) {
 }
 
 void draw_contents_line(CALC& calc) {
-    char text[81];
+    char text[CONTENTS_SIZE];
     build_contents_line(calc, text);
     // All but a label's text is ASCII: the row is file text as a whole.
-    char row[80];
-    memset(row, ' ', sizeof row);
-    memcpy(row, text, std::min(strlen(text), sizeof row));
     video.attribute = uint8_t(calc.colours.text);
-    put_file(1, 2, row, 80, 80);
+    put_file(1, 2, text, int(strlen(text)), 80);
 }
