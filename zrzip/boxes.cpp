@@ -10,16 +10,16 @@
 #include "video.h"
 #include "zrzip.h"
 
-void draw_box(int x1, int y1, int x2, int y2, bool shadow) {
+void draw_box(const ZRZIP& zz, int x1, int y1, int x2, int y2, bool shadow) {
     frame_box(x1, y1, x2, y2, zz.hot_color, zz.heading_color, shadow && video.currmode >= 3, true);
 }
 
-void open_box(uint8_t* save, int x1, int y1, int x2, int y2, bool shadow) {
+void open_box(const ZRZIP& zz, uint8_t* save, int x1, int y1, int x2, int y2, bool shadow) {
     save_under(save, x1, y1, shadow ? x2 + 2 : x2, shadow ? y2 + 1 : y2);
-    draw_box(x1, y1, x2, y2, shadow);
+    draw_box(zz, x1, y1, x2, y2, shadow);
 }
 
-void close_box(const uint8_t* save, int x1, int y1, int x2, int y2) {
+void close_box(const ZRZIP& zz, const uint8_t* save, int x1, int y1, int x2, int y2) {
     restore_under(save, x1, y1, x2, y2, zz.rows);
 }
 
@@ -35,7 +35,7 @@ void put_text(int x, int y, const std::string& text, int attr) {
     con::cputs(cell_text(text).c_str());
 }
 
-void ok_cancel_buttons(int y) {
+void ok_cancel_buttons(const ZRZIP& zz, int y) {
     put_text(6, y, "[    Enter for OK    ]", zz.alert_attr);
     put_text(28, y, "         ", zz.heading_color);
     put_text(37, y, "[  Escape to CANCEL  ]", zz.alert_attr);
@@ -60,7 +60,7 @@ void press_any_key(const char* msg) {
     any_key_box(msg, box);
 }
 
-void message_box(int code, bool fatal) {
+void message_box(ZRZIP& zz, int code, bool fatal) {
     const char* msg = zip_messages[code];
     if (!fatal) {
         press_any_key(msg);
@@ -70,7 +70,7 @@ void message_box(int code, bool fatal) {
     con::textattr(7);
     con::clrscr();
     int L = int(strlen(msg)) + 8;
-    open_box(zz.screen_save, (80 - L) / 2, 5, (L + 80) / 2, 11, true);
+    open_box(zz, zz.screen_save, (80 - L) / 2, 5, (L + 80) / 2, 11, true);
     con::gotoxy(4, 2);
     con::cputs(msg);
     con::textattr(zz.alert_attr);
@@ -80,7 +80,7 @@ void message_box(int code, bool fatal) {
     bgetch(&scan);
 }
 
-int popup_menu(int x1, int y1, int x2, int y2, const char* hot, int count, int mode,
+int popup_menu(ZRZIP& zz, int x1, int y1, int x2, int y2, const char* hot, int count, int mode,
                const char* const* items) {
     POP_UP_MENU m(x1, y1, x2, y2, hot, count, items);
     m.frame_attr = zz.hot_color;
@@ -89,6 +89,6 @@ int popup_menu(int x1, int y1, int x2, int y2, const char* hot, int count, int m
     m.shadow = video.currmode >= 3;
     m.via_console = m.show_pointer = true;
     m.cancel_key = 'z';
-    m.click = [mode] { return zz.mouse_present ? poll_mouse(mode) : 0; };
+    m.click = [&zz, mode] { return zz.mouse_present ? poll_mouse(zz, mode) : 0; };
     return pop_up_menu(m);
 }
