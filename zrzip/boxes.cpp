@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 #include "boxes.h"
+#include "codepage.h"
+#include "cp437.h"
 #include "conio.h"
 #include "keys.h"
 #include "menu.h"
@@ -35,13 +37,30 @@ void put_text(int x, int y, const std::string& text, int attr) {
     con::cputs(cell_text(text).c_str());
 }
 
+void put_member_name(const ZRZIP& zz, int index, int x, int y, int width, int attr) {
+    std::string base, dir;
+    int codepage;
+    if (!name_parts(zz, index, base, dir, codepage)) return;
+    base = cell_text(base);
+    video.attribute = uint8_t(attr);
+    put_file_field(x, y, base.data(), int(base.size()), width, codepage);
+}
+
+std::string record_base(const ZRZIP& zz, int index, const std::string& base) {
+    std::string b, dir;
+    int codepage;
+    if (name_parts(zz, index, b, dir, codepage) && codepage == codepage_index_utf8())
+        return cp437_from_utf8(base);
+    return base;
+}
+
 void ok_cancel_buttons(const ZRZIP& zz, int y) {
     put_text(6, y, "[    Enter for OK    ]", zz.alert_attr);
     put_text(28, y, "         ", zz.heading_color);
     put_text(37, y, "[  Escape to CANCEL  ]", zz.alert_attr);
 }
 
-void press_any_key(const char* msg) {
+void press_any_key(const char* msg, const std::function<void()>& over_message) {
     // Centred on the message, with shadow; the screen under it comes back.
     int L = int(strlen(msg)) + 8;
     ANY_KEY_BOX box{};
@@ -57,6 +76,7 @@ void press_any_key(const char* msg) {
     box.prompt_row = 4;
     box.shadow = video.currmode >= 3;
     box.via_console = box.save_under = true;
+    box.over_message = over_message;
     any_key_box(msg, box);
 }
 

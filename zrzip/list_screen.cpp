@@ -1,7 +1,6 @@
 // Start-up, the list screen and moving through it.
 #include <algorithm>
 #include <cstring>
-#include "codepage.h"
 #include "conio.h"
 #include "files.h"
 #include "mouse.h"
@@ -114,13 +113,14 @@ void show_entry(const ZRZIP& zz, int index, int attr) {
     video.attribute = uint8_t(attr);
     const int y = index - zz.top_entry + 2;
     put_st(2, y, line, n);
-    // UTF-8 names in their own characters, whatever the code page.
+    // Names in their own characters: UTF-8 ones whatever the code page,
+    // the others in the one in use.
     std::string base, dir;
-    if (utf8_name_parts(zz, index, base, dir)) {
-        const int utf8 = codepage_index_utf8();
-        put_file_field(3, y, base.data(), int(base.size()), int(NAME_FIELD), utf8);
+    int codepage;
+    if (name_parts(zz, index, base, dir, codepage)) {
+        put_file_field(3, y, base.data(), int(base.size()), int(NAME_FIELD), codepage);
         if (zz.crc_view == 0)
-            put_file_field(59, y, dir.data(), int(dir.size()), int(PATH_FIELD), utf8);
+            put_file_field(59, y, dir.data(), int(dir.size()), int(PATH_FIELD), codepage);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "mouse.h"
 #include "operations.h"
 #include "video.h"
+#include "viewer.h"
 #include "zrzip.h"
 
 namespace {
@@ -64,12 +65,16 @@ std::string box_name(const std::string& name, size_t room) {
     return cell_text(name.size() > room ? name.substr(0, room - 3) + "..." : name);
 }
 
-// The message box, saying why the member cannot be used.
-void refuse(const std::string& before, const std::string& base, const std::string& after) {
+// The message box, saying why the highlighted member cannot be used.
+void refuse(const ZRZIP& zz, const std::string& before, const std::string& base, const std::string& after) {
     const size_t room = 72; // the widest message the box holds
     size_t used = before.size() + after.size();
-    std::string text = before + box_name(base, used < room - 8 ? room - used : 8) + after;
-    press_any_key(text.c_str());
+    const std::string name = box_name(record_base(zz, zz.cur_entry, base), used < room - 8 ? room - used : 8);
+    press_any_key((before + name + after).c_str(), [&] {
+        // The message starts in the box's fourth column of its second row.
+        put_member_name(zz, zz.cur_entry, video.windowx1 + 4 + int(before.size()), video.windowy1 + 2,
+                        int(name.size()), viewer.heading_color);
+    });
 }
 
 // Room for a member of `need` bytes in the work area.
@@ -109,7 +114,7 @@ bool extract_for_use(ZRZIP& zz, std::string& base) {
     // A member larger than the room left is never begun.
     uint64_t size = member_size(zz, zz.cur_entry), free_bytes = 0;
     if (!fits(zz, size, free_bytes)) {
-        refuse("", base, " needs " + std::to_string(size) + " bytes, " + std::to_string(free_bytes) + " are free.");
+        refuse(zz, "", base, " needs " + std::to_string(size) + " bytes, " + std::to_string(free_bytes) + " are free.");
         return false;
     }
     make_current(home);
@@ -145,7 +150,7 @@ bool extract_for_use(ZRZIP& zz, std::string& base) {
         restore_screen(zz);
         show_cursor();
         if (short_copy)
-            refuse("", base, " came out short: " + std::to_string(st.st_size) + " of " + std::to_string(size) + " bytes.");
+            refuse(zz, "", base, " came out short: " + std::to_string(st.st_size) + " of " + std::to_string(size) + " bytes.");
         else if (!said.empty()) {
             save_screen(zz);
             show_and_wait(zz, said);

@@ -1,5 +1,6 @@
 // Deleting members: the confirmation box, PKZIP, and the list read again.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <unistd.h>
 #include "conio.h"
@@ -46,13 +47,19 @@ void delete_members(ZRZIP& zz) {
     bool marked = any_marked(zz);
 
     open_box(zz, zz.screen_save, 13, 7, 77, 13, true);
+    const std::string name =
+        field(record_base(zz, zz.cur_entry, stored_base(stored_name(zz, zz.cur_entry))).c_str(), NAME_FIELD);
     std::string message = marked ? "Deleting Marked Files from " + archive_base + "."
-                                 : "Deleting " + field(zz.entry_table[size_t(zz.cur_entry)].name, NAME_FIELD) +
-                                       " From " + archive_base;
+                                 : "Deleting " + name + " From " + archive_base;
     // Centred; a message wider than the box is cut at its edge.
     int col = 32 - int(message.size()) / 2;
     if (col < 1) col = 1;
     put_text(col, 2, message.substr(0, size_t(INTERIOR - col + 1)), zz.heading_color);
+    if (!marked) {
+        const int at = col + 9; // after "Deleting "
+        put_member_name(zz, zz.cur_entry, video.windowx1 + at, video.windowy1 + 2,
+                        std::min(int(name.size()), INTERIOR - at + 1), zz.heading_color);
+    }
     ok_cancel_buttons(zz, 4);
     show_cursor();
 

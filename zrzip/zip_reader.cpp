@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <new>
+#include "codepage.h"
 #include "cp437.h"
 #include "files.h"
 #include "zip_directory.h"
@@ -192,12 +193,13 @@ std::string field(const char* text, size_t width) {
     return std::string(text, width - 1) + '\xAF';
 }
 
-bool utf8_name_parts(const ZRZIP& zz, int index, std::string& base, std::string& dir) {
+bool name_parts(const ZRZIP& zz, int index, std::string& base, std::string& dir, int& codepage) {
     if (index < 0 || size_t(index) >= zz.entry_table.size()) return false;
     CENTRAL_ENTRY ce;
-    if (!central_entry(zz.cdir.data(), zz.cdir.size(), zz.entry_table[size_t(index)].central, ce) ||
-        !(get16(ce.header + 8) & UTF8_NAME))
+    if (!central_entry(zz.cdir.data(), zz.cdir.size(), zz.entry_table[size_t(index)].central, ce))
         return false;
+    codepage = get16(ce.header + 8) & UTF8_NAME ? codepage_index_utf8() : codepage_current();
+    if (codepage == CODEPAGE_437) return false;
     std::string full(reinterpret_cast<const char*>(ce.name), ce.name_len);
     full.resize(strlen(full.c_str()));
     const size_t slash = full.rfind('/');

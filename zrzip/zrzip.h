@@ -4,6 +4,7 @@
 #pragma once
 #include "viewer.h"
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,9 +102,11 @@ bool central_entry(const uint8_t* cd, size_t size, size_t p, CENTRAL_ENTRY& e);
 const char* method_name(unsigned method);
 int read_zip(ZRZIP& zz);
 char* format_entry(const ZRZIP& zz, int index, char* line); // line: at least 81 characters
-// A name flagged UTF-8, as stored: its base and directory (" " for none).
-// False for the others, whose record fields are code page 437 already.
-bool utf8_name_parts(const ZRZIP& zz, int index, std::string& base, std::string& dir);
+// A name as stored, where the record's code page 437 fields do not show it
+// as it is: its base, its directory (" " for none) and the code page of its
+// bytes, UTF-8 for a name flagged so, else the one in use.  False for the
+// others: unflagged names while the code page is 437.
+bool name_parts(const ZRZIP& zz, int index, std::string& base, std::string& dir, int& codepage);
 // Text for a field of `width` cells: a longer one keeps its first
 // width - 1 characters and ends in a chevron, so long names that differ
 // early stay apart.
@@ -116,8 +119,9 @@ void open_box(const ZRZIP& zz, uint8_t* save, int x1, int y1, int x2, int y2, bo
 // Restores what a box covered: with a shadow, (x1, y1) to (x2 + 2, y2 + 1).
 void close_box(const ZRZIP& zz, const uint8_t* save, int x1, int y1, int x2, int y2);
 void message_box(ZRZIP& zz, int code, bool fatal);
-// One message over "[ Press Any Key To Continue ]", closed by a key or a click.
-void press_any_key(const char* msg);
+// One message over "[ Press Any Key To Continue ]", closed by a key or a
+// click; over_message, when given, draws over the message before the wait.
+void press_any_key(const char* msg, const std::function<void()>& over_message = {});
 int popup_menu(ZRZIP& zz, int x1, int y1, int x2, int y2, const char* hot, int count, int mode,
                const char* const* items);
 int poll_mouse(ZRZIP& zz, int mode);
@@ -129,6 +133,14 @@ int next_key(ZRZIP& zz, int mode);
 std::string cell_text(std::string text);
 // Text at (x, y) of the current window in attribute attr, as cell_text.
 void put_text(int x, int y, const std::string& text, int attr);
+// The member's base name laid over `width` cells from (x, y) of the screen,
+// where a box's text has its record name: in its code page (see name_parts),
+// as cell_text treats it, ending in a chevron when longer.  Nothing where the
+// record's name shows it as it is.
+void put_member_name(const ZRZIP& zz, int index, int x, int y, int width, int attr);
+// The record's name for a box's text: the stored base in code page 437, one
+// character a cell for a name in UTF-8 (put_member_name lays it over).
+std::string record_base(const ZRZIP& zz, int index, const std::string& base);
 // "[    Enter for OK    ]" and "[  Escape to CANCEL  ]" on row y of a box.
 void ok_cancel_buttons(const ZRZIP& zz, int y);
 int edit_line(ZRZIP& zz, char* text, int length, int mode, const char* enders);
