@@ -156,7 +156,7 @@ struct LINE_TEXT {
     int len = 0;
 };
 int build_line_utf8(ZRVIEW& zv, LINE_TEXT& text, bool* hit = nullptr);
-void walk_lines(ZRVIEW& zv, int count);       // build_line's steps for count lines, no cells
+void walk_lines(ZRVIEW& zv, int count); // build_line's steps for count lines, no cells
 void show_line(ZRVIEW& zv, int line, int flag);
 void mark_cells(const ZRVIEW& zv, int line, const char* cells, const bool* hit);
 inline bool in_found(const ZRVIEW& zv, int64_t pos)
@@ -193,7 +193,7 @@ void scroll_right(ZRVIEW& zv);
 
 // Heading, footer and wrap switch.
 void mouse_heading(ZRVIEW& zv);
-void footer(ZRVIEW& zv);          // the file name on the last row
+void footer(ZRVIEW& zv);                      // the file name on the last row
 void show_note(ZRVIEW& zv, const char* text); // a message there instead, until the next key
 void wrap_menu(const ZRVIEW& zv);
 void wrap_switch(ZRVIEW& zv);
@@ -211,7 +211,7 @@ struct PATTERN {
 };
 bool parse_pattern(const char* text, bool hex, PATTERN& p);
 int64_t match_in(const uint8_t* buf, size_t n, const PATTERN& p, size_t from);
-int64_t find_forward(ZRVIEW& zv, const PATTERN& p, int64_t from); // -1 none, -2 stopped by Esc
+int64_t find_forward(ZRVIEW& zv, const PATTERN& p, int64_t from);   // -1 none, -2 stopped by Esc
 int64_t find_backward(ZRVIEW& zv, const PATTERN& p, int64_t limit); // last match starting before limit
 int64_t top_pos(ZRVIEW& zv);
 void show_text_at(ZRVIEW& zv, int64_t pos);
