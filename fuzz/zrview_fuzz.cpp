@@ -41,10 +41,10 @@ size_t ref_line(const std::string& d, size_t p, int wrap, int left, char* cells)
     return p;
 }
 
-void check_text(const std::string& d)
+void check_text(ZRVIEW& zv, const std::string& d)
 {
     char cells[80];
-    size_t p = size_t(page_pos(zv.cur_page));
+    size_t p = size_t(page_pos(zv, zv.cur_page));
     for (int i = 0; i < zv.row; i++)
         p = ref_line(d, p, zv.wrap_col, zv.left_col, cells);
     for (int r = 2; r <= zv.rows - 1; r++) {
@@ -60,7 +60,7 @@ int hex_digit(uint8_t c)
     return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
-void check_hex(const std::string& d)
+void check_hex(const ZRVIEW& zv, const std::string& d)
 {
     for (int r = 4; r <= zv.rows - 1; r++) {
         int64_t off = 0;
@@ -81,7 +81,7 @@ void check_hex(const std::string& d)
 }
 
 // The match just found is the text looked for, at the place named.
-void check_match(const std::string& d)
+void check_match(const ZRVIEW& zv, const std::string& d)
 {
     if (!zv.found_len)
         return;
@@ -132,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int fd = memfd_create("zrview", 0);
     if (fd < 0 || write(fd, file.data(), file.size()) != ssize_t(file.size()))
         abort();
-    view_open(fd, "fuzz", rows, 112, 31);
+    ZRVIEW zv;
+    view_open(zv, fd, "fuzz", rows, 112, 31);
     // What n and N look for: three bytes of the file as text when they are
     // printable, else as hex pairs.
     memset(zv.find_text, 0, sizeof zv.find_text);
@@ -145,24 +146,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t k = 0; k < 3; k++)
             snprintf(zv.find_text + strlen(zv.find_text), 4, text ? "%c" : "%02x ", uint8_t(file[at + k]));
     }
-    mouse_heading();
-    home();
-    check_text(file);
+    mouse_heading(zv);
+    home(zv);
+    check_text(zv, file);
     for (char kb : key_bytes) {
         int k = keys[uint8_t(kb) % (sizeof keys / sizeof keys[0])];
-        bool eof_before = at_eof();
+        bool eof_before = at_eof(zv);
         const int64_t found_before = zv.found_len ? zv.found_at : -1;
-        do_key(k);
+        do_key(zv, k);
         if (zv.char_no < 0 || zv.char_no > BUF_SIZE || zv.file_offset < 0 || zv.file_offset % HALF)
             abort();
         if ((k == 'n' || k == 'N') && zv.found_len && zv.found_at != found_before)
-            check_match(file);
+            check_match(zv, file);
         bool redrawn = k == 'n' || k == 'N' || k == K_HOME || k == K_F2 || k == K_UP || k == K_PGUP || k == K_F1 ||
                        (k == K_PGDN && !eof_before) || ((k == K_LEFT || k == K_RIGHT) && !zv.wrapped);
         if (zv.ascii && redrawn)
-            check_text(file);
+            check_text(zv, file);
         if (!zv.ascii)
-            check_hex(file);
+            check_hex(zv, file);
     }
     close(fd);
     return 0;

@@ -80,25 +80,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int fd = memfd_create("zrview", 0);
     if (fd < 0 || write(fd, file.data(), file.size()) != ssize_t(file.size()))
         abort();
-    view_open(fd, "fuzz", 25, 112, 31);
+    ZRVIEW zv;
+    view_open(zv, fd, "fuzz", 25, 112, 31);
     codepage_use(codepage_index_utf8());
     zv.wrap_col = wrap;
     zv.wrapped = wrap == 80;
     zv.left_col = wrap == 80 ? 0 : left;
-    read_file(zv.buffer, BUF_SIZE);
-    for (int lines = 0; !at_eof() && lines < 4000; lines++) {
+    read_file(zv, zv.buffer, BUF_SIZE);
+    for (int lines = 0; !at_eof(zv) && lines < 4000; lines++) {
         const int64_t before = zv.file_offset + zv.char_no;
         LINE_TEXT t;
         bool hit[80];
-        const int cols = build_line_utf8(t, hit);
+        const int cols = build_line_utf8(zv, t, hit);
         if (zv.file_offset + zv.char_no <= before || cols > wrap + 3 || t.len > int(sizeof t.bytes) ||
             put_file(1, 2, t.bytes, t.len, 80) != t.len)
             abort();
     }
     zv.left_col = 0;
-    home();
+    home(zv);
     for (char k : key_bytes)
-        do_key(keys[uint8_t(k) % (sizeof keys / sizeof keys[0])]);
+        do_key(zv, keys[uint8_t(k) % (sizeof keys / sizeof keys[0])]);
     close(fd);
     codepage_use(CODEPAGE_437);
     return 0;

@@ -21,7 +21,7 @@ static_assert(sizeof TEXT_HEADING == 61 && sizeof HEX_HEADING == 81 && sizeof HE
 static_assert(sizeof WRAP_ON_LABEL == 20 && sizeof WRAP_OFF_LABEL == 20);
 
 // Drawn at start and whenever the mode changes; sets the mouse up again.
-void mouse_heading()
+void mouse_heading(ZRVIEW& zv)
 {
     const int R = zv.rows;
     video.attribute = uint8_t(zv.text_color);
@@ -29,12 +29,12 @@ void mouse_heading()
     con::clrscr();
     con::window(1, 1, 80, R);
 
-    footer();
+    footer(zv);
     video.attribute = uint8_t(zv.heading_color);
     con::gotoxy(1, 1);
     if (zv.ascii) {
         con::cputs(TEXT_HEADING);
-        wrap_menu();
+        wrap_menu(zv);
     } else {
         con::cputs(HEX_HEADING);
         video.attribute = 11;
@@ -48,7 +48,7 @@ namespace {
 
 // One text on the last row in the heading colour, cut at the row's end: a
 // long path must not wrap onto the screen's last cell and scroll the screen.
-void footer_row(const char* text)
+void footer_row(const ZRVIEW& zv, const char* text)
 {
     const int R = zv.rows;
     con::window(1, 1, 80, R);
@@ -61,21 +61,21 @@ void footer_row(const char* text)
 
 } // namespace
 
-void footer()
+void footer(ZRVIEW& zv)
 {
-    footer_row(zv.name); // word 1 as passed
+    footer_row(zv, zv.name); // word 1 as passed
     zv.footer_note = false;
 }
 
-void show_note(const char* text)
+void show_note(ZRVIEW& zv, const char* text)
 {
-    footer_row(text);
+    footer_row(zv, text);
     zv.footer_note = true;
 }
 
 // The label for the wrap state, 20 cells from column 61 (the 20th is the
 // text's terminating NUL, a blank cell).
-void wrap_menu()
+void wrap_menu(const ZRVIEW& zv)
 {
     hide_cursor();
     video.attribute = uint8_t(zv.heading_color);
@@ -85,12 +85,12 @@ void wrap_menu()
 }
 
 // F2: in hex mode the wrap state stays; the label is drawn all the same.
-void wrap_switch()
+void wrap_switch(ZRVIEW& zv)
 {
     if (zv.ascii) {
         zv.wrapped = !zv.wrapped;
         zv.wrap_col = zv.wrapped ? 80 : 150;
     }
-    wrap_menu();
-    home();
+    wrap_menu(zv);
+    home(zv);
 }

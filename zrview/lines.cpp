@@ -44,15 +44,15 @@ inline void block_masks(const uint8_t* p, uint64_t& lfs, uint64_t& tabs, uint64_
 #endif
 
 // Makes sure buffer[char_no] is inside the window.
-inline void keep_in_window()
+inline void keep_in_window(ZRVIEW& zv)
 {
     while (zv.char_no >= BUF_SIZE)
-        next_clump(1);
+        next_clump(zv, 1);
 }
 
 // The byte before char_no is a CR: an LF there belongs to the line the CR
 // ended and takes no column.  Only a line starting a window needs a read.
-bool after_cr()
+bool after_cr(const ZRVIEW& zv)
 {
     if (zv.char_no > 0)
         return zv.buffer[zv.char_no - 1] == 13;
@@ -67,7 +67,7 @@ bool after_cr()
 // ends it, and so does reaching wrap_col.  An LF after a CR takes no column.
 // Columns left_col .. left_col + 79 land in cells; where hit is given, the
 // cells showing bytes of the match found are marked in it.
-int build_line(char cells[80], bool* hit)
+int build_line(ZRVIEW& zv, char cells[80], bool* hit)
 {
     memset(cells, ' ', 80);
     if (hit)
@@ -75,16 +75,16 @@ int build_line(char cells[80], bool* hit)
     int col = 0;
     bool first = true;
     for (;;) {
-        if (at_eof())
+        if (at_eof(zv))
             break;
-        keep_in_window();
-        if (at_eof()) // the move found the file shorter than it was
+        keep_in_window(zv);
+        if (at_eof(zv)) // the move found the file shorter than it was
             break;
         uint8_t c = zv.buffer[zv.char_no];
         int width = 1;
         char glyph = char(c);
         // Inside a line the byte before is never a CR: it would have ended it.
-        if (c == 10 && !(first && after_cr())) {
+        if (c == 10 && !(first && after_cr(zv))) {
             zv.char_no++;
             break;
         }
@@ -97,7 +97,7 @@ int build_line(char cells[80], bool* hit)
         } else if (c == 0) {
             glyph = ' ';
         }
-        const bool in_match = hit && in_found(zv.file_offset + zv.char_no);
+        const bool in_match = hit && in_found(zv, zv.file_offset + zv.char_no);
         for (int k = 0; k < width; k++, col++) {
             int x = col - zv.left_col;
             if (x >= 0 && x < 80) {
@@ -117,7 +117,7 @@ int build_line(char cells[80], bool* hit)
 // cross the wrap column starts the next line; combining marks stay with the
 // character before them, on its line; a wide character cut by either edge
 // of the screen shows as a blank, never half of it.
-int build_line_utf8(LINE_TEXT& t, bool* hit)
+int build_line_utf8(ZRVIEW& zv, LINE_TEXT& t, bool* hit)
 {
     t.len = 0;
     if (hit)
@@ -125,10 +125,10 @@ int build_line_utf8(LINE_TEXT& t, bool* hit)
     int col = 0;
     int marks = -1; // marks on the cell shown last; -1: none to join
     for (bool first = true;; first = false) {
-        if (at_eof())
+        if (at_eof(zv))
             break;
-        keep_in_window();
-        if (at_eof())
+        keep_in_window(zv);
+        if (at_eof(zv))
             break;
         const int64_t pos = zv.file_offset + zv.char_no;
         // A sequence the window's end cuts is read whole from the file.
@@ -156,7 +156,7 @@ int build_line_utf8(LINE_TEXT& t, bool* hit)
         if (col >= zv.wrap_col || (f.cells == 2 && col + 2 > zv.wrap_col))
             break; // the character starts the next line
         // Inside a line the byte before is never a CR: it would have ended it.
-        if (c == 10 && !(first && after_cr())) {
+        if (c == 10 && !(first && after_cr(zv))) {
             zv.char_no++;
             break;
         }
@@ -168,7 +168,7 @@ int build_line_utf8(LINE_TEXT& t, bool* hit)
             width = 4 - col % 4;
         if (width > 0) {
             const int x = col - zv.left_col;
-            const bool in_match = hit && in_found(pos);
+            const bool in_match = hit && in_found(zv, pos);
             const bool whole = !blank && x >= 0 && x + width <= 80;
             if (whole) {
                 memcpy(t.bytes + t.len, p, size_t(f.bytes));
@@ -198,24 +198,24 @@ int build_line_utf8(LINE_TEXT& t, bool* hit)
 // LFs of a block taken from its masks, an LF after a CR taking no column;
 // byte by byte in a window's last bytes.  A line ending inside a block lets
 // the next one go on from there.
-void walk_lines(int count)
+void walk_lines(ZRVIEW& zv, int count)
 {
     if (codepage_utf8()) { // a character's bytes are not its columns
         LINE_TEXT t;
-        while (count-- > 0 && !at_eof())
-            build_line_utf8(t, nullptr);
+        while (count-- > 0 && !at_eof(zv))
+            build_line_utf8(zv, t, nullptr);
         return;
     }
     int col = 0; // columns of the line so far
     const int wrap = zv.wrap_col;
     for (;;) {
-        if (at_eof()) // the lines left take nothing
+        if (at_eof(zv)) // the lines left take nothing
             return;
-        keep_in_window();
+        keep_in_window(zv);
         const int end = int(std::min<int64_t>(zv.len - zv.file_offset, BUF_SIZE));
         const uint8_t* b = zv.buffer;
         int i = zv.char_no;
-        const bool cr0 = i == 0 && after_cr(); // the byte before the window
+        const bool cr0 = i == 0 && after_cr(zv); // the byte before the window
         auto cr_before = [&](int at) { return at > 0 ? b[at - 1] == 13 : cr0; };
 #if defined(__SSE2__)
         for (; i + 32 <= end; i += 32) {
@@ -299,56 +299,56 @@ void walk_lines(int count)
     }
 }
 
-void show_line(int line, int flag)
+void show_line(ZRVIEW& zv, int line, int flag)
 {
     if (!flag) {
-        walk_lines(1);
+        walk_lines(zv, 1);
         return;
     }
     bool hit[80];
     if (codepage_utf8()) {
         LINE_TEXT t;
-        build_line_utf8(t, zv.found_len ? hit : nullptr);
+        build_line_utf8(zv, t, zv.found_len ? hit : nullptr);
         if (zv.dump)
             out_screen_row(t.bytes, size_t(t.len), true);
         else
             put_file(1, line, t.bytes, t.len, 80);
         if (zv.found_len && !zv.dump)
-            mark_cells(line, nullptr, hit);
+            mark_cells(zv, line, nullptr, hit);
         return;
     }
     char cells[80];
-    build_line(cells, zv.found_len ? hit : nullptr);
+    build_line(zv, cells, zv.found_len ? hit : nullptr);
     if (zv.dump)
         out_screen_row(cells, 80, true);
     else
         put_file(1, line, cells, 80, 80);
     if (zv.found_len && !zv.dump)
-        mark_cells(line, codepage_current() == CODEPAGE_437 ? cells : nullptr, hit);
+        mark_cells(zv, line, codepage_current() == CODEPAGE_437 ? cells : nullptr, hit);
 }
 
 // The cells of the match on a drawn row again, in the select attribute
 // (only the attribute: the cells keep the file text's characters; cells
 // null: what put_file wrote stays, its other character sets with it).
-void mark_cells(int line, const char* cells, const bool* hit)
+void mark_cells(const ZRVIEW& zv, int line, const char* cells, const bool* hit)
 {
     for (int x = 0; x < 80; x++)
         if (hit[x])
             if (uint8_t* c = cell_at(x + 1, line)) {
                 if (cells)
                     c[0] = uint8_t(cells[x]);
-                c[1] = uint8_t(select_color());
+                c[1] = uint8_t(select_color(zv));
             }
 }
 
-void set_page(int64_t k)
+void set_page(ZRVIEW& zv, int64_t k)
 {
     zv.page.set(k, zv.char_no, zv.file_offset + zv.char_no);
 }
 
 // The walk End makes, from the checkpoint's window and offset on, so that
 // the entries come out as End recorded them.
-uint64_t page_entry(int64_t k)
+uint64_t page_entry(ZRVIEW& zv, int64_t k)
 {
     if (zv.page.has(k))
         return zv.page.entry(k);
@@ -357,15 +357,15 @@ uint64_t page_entry(int64_t k)
     const int64_t first = k / zv.page.stride * zv.page.stride;
     const uint64_t e = zv.page.entry(first);
     zv.char_no = 0;
-    place_window(PAGE_TABLE::pos_of(e) - PAGE_TABLE::offset_of(e));
+    place_window(zv, PAGE_TABLE::pos_of(e) - PAGE_TABLE::offset_of(e));
     zv.char_no = PAGE_TABLE::offset_of(e);
     zv.page.restart(first);
     for (int64_t j = first; j < k; j++) {
-        walk_lines(zv.rows - 2);
-        set_page(j + 1);
+        walk_lines(zv, zv.rows - 2);
+        set_page(zv, j + 1);
     }
     zv.char_no = 0;
-    place_window(saved_offset);
+    place_window(zv, saved_offset);
     zv.char_no = saved_char;
     return zv.page.entry(k);
 }
@@ -374,42 +374,42 @@ uint64_t page_entry(int64_t k)
 // the window back where their entries asked; a page that reaches further
 // back than that (a long run of bytes that take no column) moves it on, in
 // one read when it is more than one move.
-void seek_page()
+void seek_page(ZRVIEW& zv)
 {
-    int64_t pos = page_pos(zv.cur_page);
+    int64_t pos = page_pos(zv, zv.cur_page);
     if (pos < zv.file_offset) {
         int64_t moves = (zv.file_offset - pos + HALF - 1) / HALF;
         if (moves == 1)
-            next_clump(0);
+            next_clump(zv, 0);
         else
-            place_window(zv.file_offset - moves * HALF);
+            place_window(zv, zv.file_offset - moves * HALF);
     } else if (pos - zv.file_offset >= BUF_SIZE + HALF) {
-        place_window(pos / HALF * HALF);
+        place_window(zv, pos / HALF * HALF);
     }
     // The readers move the window on when this is past its end.
     zv.char_no = int(pos - zv.file_offset);
 }
 
-void full_screen()
+void full_screen(ZRVIEW& zv)
 {
     const int R = zv.rows;
-    seek_page();
+    seek_page(zv);
     if (!zv.display_flag) { // the same steps, the lines walked in runs
         if (zv.row)
-            walk_lines(zv.row);
-        walk_lines(R - 2 - zv.row);
-        set_page(zv.cur_page + 1);
+            walk_lines(zv, zv.row);
+        walk_lines(zv, R - 2 - zv.row);
+        set_page(zv, zv.cur_page + 1);
         if (zv.row)
-            walk_lines(zv.row);
+            walk_lines(zv, zv.row);
         return;
     }
     for (int i = 0; i < zv.row; i++)
-        show_line(0, 0);
+        show_line(zv, 0, 0);
     hide_cursor();
     for (int i = 0; i <= R - 3; i++) {
-        show_line(i + 2, 1);
+        show_line(zv, i + 2, 1);
         if (i + zv.row == R - 3)
-            set_page(zv.cur_page + 1);
+            set_page(zv, zv.cur_page + 1);
     }
     show_cursor();
 }

@@ -35,6 +35,7 @@ int main(int argc, char** argv)
     // A file that cannot be shown ends the run at once, the screen untouched.
     // "-" is standard input (keys then come from the terminal).
     const char* name = argv[1];
+    ZRVIEW zv;
     FileKind kind = FileKind::stream;
     int fd = strcmp(name, "-") == 0 ? dup(STDIN_FILENO) : open_readable(name, &kind);
     if (fd < 0) {
@@ -47,8 +48,8 @@ int main(int argc, char** argv)
         zr_exit(1);
     }
     if (words.dump) {
-        view_open(fd, name, dump_rows(argc, argv, 5), viewer.heading_color, viewer.text_color);
-        dump_pages();
+        view_open(zv, fd, name, dump_rows(argc, argv, 5), viewer.heading_color, viewer.text_color);
+        dump_pages(zv);
         close(fd);
         std::string why;
         if (!out_finish(why)) {
@@ -72,13 +73,13 @@ int main(int argc, char** argv)
         }
         fd = copy;
     }
-    view_open(fd, name, video.screenheight, viewer.heading_color, viewer.text_color);
-    mouse_heading();
+    view_open(zv, fd, name, video.screenheight, viewer.heading_color, viewer.text_color);
+    mouse_heading(zv);
     con::setcursortype(con::NOCURSOR);
-    home();
+    home(zv);
     pos_mouse(0, 0);
     show_cursor();
-    display_more();
+    display_more(zv);
 
     close(fd);
     viewer_exit(0);

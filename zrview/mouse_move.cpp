@@ -6,7 +6,7 @@
 #include <mouse.h>
 
 // Key value of the label under column col (from 1); 0 on a separator.
-int heading_key(int col)
+int heading_key(const ZRVIEW& zv, int col)
 {
     static const CLICK_ZONE zones[] = {
         {1, 8, K_ESC},    {10, 15, K_UP},   {17, 22, K_DOWN}, {24, 29, K_PGUP},
@@ -21,11 +21,11 @@ int heading_key(int col)
 
 // Waits until a heading label is clicked (its key value) or a key is
 // waiting (0: the caller reads it).
-int mouse_move(unsigned char* scan)
+int mouse_move(ZRVIEW& zv, unsigned char* scan)
 {
     *scan = 0;
     POLL_RULES rules;
     rules.idle_clears_repeat = false; // the repeat ends only with a key
     return poll_zones(
-        zv.repeat, [](int, int col, int row) { return row == 1 ? heading_key(col) : 0; }, rules);
+        zv.repeat, [&zv](int, int col, int row) { return row == 1 ? heading_key(zv, col) : 0; }, rules);
 }

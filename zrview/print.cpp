@@ -16,7 +16,7 @@
 // Shown when nothing can be sent: the box waits for a key or a click.
 const char PRINT_FAILED[] = "Unable to print.  Please check printer.";
 
-void print_file()
+void print_file(const ZRVIEW& zv)
 {
     static uint8_t saved[48 * 5 * 2]; // columns 17-64, rows 5-9: box and shadow
     save_under(saved, 17, 5, 64, 9);

@@ -103,10 +103,10 @@ namespace {
 uint8_t block[BLOCK];
 
 // Long work shows on the footer, and Esc can stop it.
-bool stop_asked(bool& shown)
+bool stop_asked(ZRVIEW& zv, bool& shown)
 {
     if (!shown && !zv.dump) {
-        show_note("Searching... (Esc stops)");
+        show_note(zv, "Searching... (Esc stops)");
         zr_flush();
         shown = true;
     }
@@ -116,7 +116,7 @@ bool stop_asked(bool& shown)
 } // namespace
 
 // The first match at or after from, or -1 (-2 when Esc stopped the search).
-int64_t find_forward(const PATTERN& p, int64_t from)
+int64_t find_forward(ZRVIEW& zv, const PATTERN& p, int64_t from)
 {
     bool shown = false;
     for (int64_t pos = std::max<int64_t>(from, 0); pos + p.len <= zv.len;) {
@@ -125,13 +125,13 @@ int64_t find_forward(const PATTERN& p, int64_t from)
         if (at >= 0) return pos + at;
         if (n < size_t(p.len) || pos + int64_t(n) >= zv.len) break;
         pos += int64_t(n) - (p.len - 1); // a match may cross into the next block
-        if (stop_asked(shown)) return -2;
+        if (stop_asked(zv, shown)) return -2;
     }
     return -1;
 }
 
 // The last match starting before limit, or -1 (-2 when stopped).
-int64_t find_backward(const PATTERN& p, int64_t limit)
+int64_t find_backward(ZRVIEW& zv, const PATTERN& p, int64_t limit)
 {
     bool shown = false;
     int64_t end = std::min<int64_t>(limit + p.len - 1, zv.len); // bytes before end are read
@@ -144,25 +144,25 @@ int64_t find_backward(const PATTERN& p, int64_t limit)
         if (last >= 0) return start + last;
         if (start == 0) break;
         end = start + p.len - 1;
-        if (stop_asked(shown)) return -2;
+        if (stop_asked(zv, shown)) return -2;
     }
     return -1;
 }
 
 // File position of the top line of the screen; the window is left as it was.
-int64_t top_pos()
+int64_t top_pos(ZRVIEW& zv)
 {
     if (!zv.ascii)
         return zv.hex_top;
     if (zv.row == 0)
-        return page_pos(zv.cur_page);
+        return page_pos(zv, zv.cur_page);
     const int64_t saved_offset = zv.file_offset;
     const int saved_char = zv.char_no;
-    seek_page();
-    walk_lines(zv.row);
+    seek_page(zv);
+    walk_lines(zv, zv.row);
     const int64_t top = zv.file_offset + zv.char_no;
     zv.char_no = 0;
-    place_window(saved_offset);
+    place_window(zv, saved_offset);
     zv.char_no = saved_char;
     return top;
 }
@@ -170,87 +170,87 @@ int64_t top_pos()
 // Text mode: the line holding pos on top.  From the page on screen, or
 // the nearest page before pos that the table holds, the pages are walked
 // as End walks them, then the lines of the page that holds pos.
-void show_text_at(int64_t pos)
+void show_text_at(ZRVIEW& zv, int64_t pos)
 {
     int64_t k = zv.cur_page;
-    while (k > 0 && page_pos(k) > pos)
+    while (k > 0 && page_pos(zv, k) > pos)
         k = zv.page.has(k - 1) ? k - 1 : (k - 1) / zv.page.stride * zv.page.stride;
-    const uint64_t e = page_entry(k);
+    const uint64_t e = page_entry(zv, k);
     zv.char_no = 0;
-    place_window(PAGE_TABLE::pos_of(e) - PAGE_TABLE::offset_of(e));
+    place_window(zv, PAGE_TABLE::pos_of(e) - PAGE_TABLE::offset_of(e));
     zv.cur_page = k;
     zv.row = 0;
     zv.display_flag = 0;
-    full_screen();
-    if (walk_pages(pos)) {
-        seek_page();
+    full_screen(zv);
+    if (walk_pages(zv, pos)) {
+        seek_page(zv);
         int r = 0;
         for (; r < zv.rows - 3; r++) {
-            walk_lines(1);
+            walk_lines(zv, 1);
             if (zv.file_offset + zv.char_no > pos)
                 break;
         }
         zv.row = r;
     }
     zv.display_flag = 1;
-    full_screen();
+    full_screen(zv);
 }
 
 // Hex mode: the row holding pos on top, rows at multiples of 16.
-void show_hex_at(int64_t pos)
+void show_hex_at(ZRVIEW& zv, int64_t pos)
 {
     const int64_t row_start = pos & ~int64_t(15);
     zv.char_no = 0;
-    place_window(row_start / HALF * HALF);
+    place_window(zv, row_start / HALF * HALF);
     zv.char_no = int(row_start - zv.file_offset);
-    hex_screen();
+    hex_screen(zv);
 }
 
 namespace {
 
-void report(int64_t at, int len)
+void report(ZRVIEW& zv, int64_t at, int len)
 {
     if (at == -2) {
-        show_note("Search stopped");
+        show_note(zv, "Search stopped");
         return;
     }
     if (at < 0) {
-        show_note("Not found");
+        show_note(zv, "Not found");
         return;
     }
     zv.found_at = at;
     zv.found_len = len;
     if (zv.ascii)
-        show_text_at(at);
+        show_text_at(zv, at);
     else
-        show_hex_at(at);
+        show_hex_at(zv, at);
     if (zv.footer_note) // "Searching..." was shown
-        footer();
+        footer(zv);
 }
 
 } // namespace
 
 // direction 1 the next match, -1 the one before; 0 the first from the top
 // line of the screen on.
-void search(int direction)
+void search(ZRVIEW& zv, int direction)
 {
     PATTERN p;
     if (!parse_pattern(zv.find_text, !zv.ascii, p)) {
-        show_note("Nothing to search for: press / first");
+        show_note(zv, "Nothing to search for: press / first");
         return;
     }
-    const int64_t top = top_pos();
+    const int64_t top = top_pos(zv);
     const bool from_match = zv.found_len && zv.found_at >= top;
     int64_t at;
     if (direction < 0)
-        at = find_backward(p, from_match ? zv.found_at : top);
+        at = find_backward(zv, p, from_match ? zv.found_at : top);
     else
-        at = find_forward(p, direction && from_match ? zv.found_at + 1 : top);
-    report(at, p.len);
+        at = find_forward(zv, p, direction && from_match ? zv.found_at + 1 : top);
+    report(zv, at, p.len);
 }
 
 // / and Ctrl+F: the text to look for, edited on the footer row.
-void search_prompt()
+void search_prompt(ZRVIEW& zv)
 {
     static int insert = 1;
     const char* label = zv.ascii ? "Search: " : "Search (text or hex bytes): ";
@@ -272,9 +272,9 @@ void search_prompt()
     };
     int key = edit_field(text, f);
     con::setcursortype(con::NOCURSOR);
-    footer();
+    footer(zv);
     if (key != K_ENTER)
         return;
     memcpy(zv.find_text, text, sizeof text);
-    search(0);
+    search(zv, 0);
 }

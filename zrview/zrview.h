@@ -87,12 +87,18 @@ struct PAGE_TABLE {
     }
 };
 
+// One view's state; the program owns one and hands it to every routine.
+// buffer points into storage, so a view is never copied.
 struct ZRVIEW {
+    ZRVIEW() = default;
+    ZRVIEW(const ZRVIEW&) = delete;
+    ZRVIEW& operator=(const ZRVIEW&) = delete;
+
     int handle = -1;
     int64_t len = 0;                 // file length, taken once at start
     // The window sits in its storage so that the upper half, where every
     // forward move reads, starts on a cache line (the kernel copies faster).
-    alignas(64) uint8_t storage[BUF_SIZE + 64];
+    alignas(64) uint8_t storage[BUF_SIZE + 64] = {};
     uint8_t* buffer = storage + (64 - HALF % 64) % 64;
     uint8_t* bufa = buffer;          // lower half
     uint8_t* bufb = buffer + HALF;   // upper half
@@ -121,8 +127,6 @@ struct ZRVIEW {
     int64_t hex_top = 0;             // file position of the hex screen's first row
 };
 
-extern ZRVIEW zv;
-
 // Texts in code page 437 (0xB3 is the vertical line, 0xC4 the horizontal,
 // 0x11 and 0x10 the left and right arrowheads).
 extern const char TEXT_HEADING[];  // 60 characters
@@ -132,11 +136,11 @@ extern const char WRAP_ON_LABEL[]; // 19 characters, written as 20 cells
 extern const char WRAP_OFF_LABEL[];
 
 // The window.
-void read_file(uint8_t* buf, int size);
-void next_clump(int direction);
-void place_window(int64_t new_offset);
+void read_file(ZRVIEW& zv, uint8_t* buf, int size);
+void next_clump(ZRVIEW& zv, int direction);
+void place_window(ZRVIEW& zv, int64_t new_offset);
 // At end of file: the position has reached the length taken at start.
-inline bool at_eof()
+inline bool at_eof(const ZRVIEW& zv)
 {
     return zv.file_offset + zv.char_no >= zv.len;
 }
@@ -144,60 +148,60 @@ inline bool at_eof()
 // Lines and pages.
 // One line from char_no on; returns columns taken.  hit (80 flags), when
 // given, marks the cells that show the match found.
-int build_line(char cells[80], bool* hit = nullptr);
+int build_line(ZRVIEW& zv, char cells[80], bool* hit = nullptr);
 // A line of file text in UTF-8: the bytes put_file shows in 80 cells (a
 // cell holds a character and up to three marks on it).
 struct LINE_TEXT {
     char bytes[80 * 16];
     int len = 0;
 };
-int build_line_utf8(LINE_TEXT& text, bool* hit = nullptr);
-void walk_lines(int count);       // build_line's steps for count lines, no cells
-void show_line(int line, int flag);
-void mark_cells(int line, const char* cells, const bool* hit);
-inline bool in_found(int64_t pos)
+int build_line_utf8(ZRVIEW& zv, LINE_TEXT& text, bool* hit = nullptr);
+void walk_lines(ZRVIEW& zv, int count); // build_line's steps for count lines, no cells
+void show_line(ZRVIEW& zv, int line, int flag);
+void mark_cells(const ZRVIEW& zv, int line, const char* cells, const bool* hit);
+inline bool in_found(const ZRVIEW& zv, int64_t pos)
 {
     return pos >= zv.found_at && pos - zv.found_at < zv.found_len;
 }
 // The select attribute: the text colour reversed, without blink.
-inline int select_color()
+inline int select_color(const ZRVIEW& zv)
 {
     return (zv.text_color & 0x07) << 4 | (zv.text_color >> 4 & 0x0F);
 }
-void full_screen();
-void set_page(int64_t k);
+void full_screen(ZRVIEW& zv);
+void set_page(ZRVIEW& zv, int64_t k);
 // Page k's entry and its parts; a page the table no longer holds is walked
 // again from the checkpoint before it, the window left as it was.
-uint64_t page_entry(int64_t k);
-inline int page_offset(int64_t k) { return PAGE_TABLE::offset_of(page_entry(k)); }
-inline int64_t page_pos(int64_t k) { return PAGE_TABLE::pos_of(page_entry(k)); }
-void seek_page();
+uint64_t page_entry(ZRVIEW& zv, int64_t k);
+inline int page_offset(ZRVIEW& zv, int64_t k) { return PAGE_TABLE::offset_of(page_entry(zv, k)); }
+inline int64_t page_pos(ZRVIEW& zv, int64_t k) { return PAGE_TABLE::pos_of(page_entry(zv, k)); }
+void seek_page(ZRVIEW& zv);
 
 // Navigation.
-void view_at_start(); // first byte, first page and row, no sideways scroll; nothing drawn
-void home();
-void page_down();
-void page_up();
-void line_dn();
-void line_up();
-void end_key();
+void view_at_start(ZRVIEW& zv); // first byte, first page and row, no sideways scroll; nothing drawn
+void home(ZRVIEW& zv);
+void page_down(ZRVIEW& zv);
+void page_up(ZRVIEW& zv);
+void line_dn(ZRVIEW& zv);
+void line_up(ZRVIEW& zv);
+void end_key(ZRVIEW& zv);
 // PgDn without drawing while the next page starts at or before upto and the
 // file goes on; false when Esc stopped the walk.
-bool walk_pages(int64_t upto);
-void scroll_left();
-void scroll_right();
+bool walk_pages(ZRVIEW& zv, int64_t upto);
+void scroll_left(ZRVIEW& zv);
+void scroll_right(ZRVIEW& zv);
 
 // Heading, footer and wrap switch.
-void mouse_heading();
-void footer();                    // the file name on the last row
-void show_note(const char* text); // a message there instead, until the next key
-void wrap_menu();
-void wrap_switch();
+void mouse_heading(ZRVIEW& zv);
+void footer(ZRVIEW& zv);                      // the file name on the last row
+void show_note(ZRVIEW& zv, const char* text); // a message there instead, until the next key
+void wrap_menu(const ZRVIEW& zv);
+void wrap_switch(ZRVIEW& zv);
 
 // Hex mode.
-void hex_screen();
-void hex_page_up();
-void switch_mode();
+void hex_screen(ZRVIEW& zv);
+void hex_page_up(ZRVIEW& zv);
+void switch_mode(ZRVIEW& zv);
 
 // Search.
 struct PATTERN {
@@ -207,29 +211,29 @@ struct PATTERN {
 };
 bool parse_pattern(const char* text, bool hex, PATTERN& p);
 int64_t match_in(const uint8_t* buf, size_t n, const PATTERN& p, size_t from);
-int64_t find_forward(const PATTERN& p, int64_t from);   // -1 none, -2 stopped by Esc
-int64_t find_backward(const PATTERN& p, int64_t limit); // last match starting before limit
-int64_t top_pos();
-void show_text_at(int64_t pos);
-void show_hex_at(int64_t pos);
-void search(int direction);
-void search_prompt();
+int64_t find_forward(ZRVIEW& zv, const PATTERN& p, int64_t from);   // -1 none, -2 stopped by Esc
+int64_t find_backward(ZRVIEW& zv, const PATTERN& p, int64_t limit); // last match starting before limit
+int64_t top_pos(ZRVIEW& zv);
+void show_text_at(ZRVIEW& zv, int64_t pos);
+void show_hex_at(ZRVIEW& zv, int64_t pos);
+void search(ZRVIEW& zv, int direction);
+void search_prompt(ZRVIEW& zv);
 
 // Mouse and printing.
-int heading_key(int col);
-int mouse_move(unsigned char* scan);
-void print_file();
+int heading_key(const ZRVIEW& zv, int col);
+int mouse_move(ZRVIEW& zv, unsigned char* scan);
+void print_file(const ZRVIEW& zv);
 
 // The main loop and one key's work.
-void do_key(int k);
-void switch_utf8(); // u
-void display_more();
+void do_key(ZRVIEW& zv, int k);
+void switch_utf8(ZRVIEW& zv); // u
+void display_more(ZRVIEW& zv);
 // A stream's bytes (up to limit) in a private unlinked copy; its descriptor.
 int copy_stream(int in, const char* name, int64_t limit);
 // Fresh state for a file already open: len, the window, page 0.
-void view_open(int fd, const char* name, int rows, int heading_color, int text_color);
+void view_open(ZRVIEW& zv, int fd, const char* name, int rows, int heading_color, int text_color);
 // --dump: every text page from the first to the last on standard output.
-void dump_pages();
+void dump_pages(ZRVIEW& zv);
 
 // This program as the toolkit knows it.
 extern const PROGRAM_DESC view_program;

@@ -36,28 +36,29 @@ std::vector<std::pair<int64_t, int64_t>> line_ends(const std::string& path, int 
                                                    unsigned seed)
 {
     int fd = open(path.c_str(), O_RDONLY);
-    view_open(fd, "t", 25, 112, 31);
+    ZRVIEW zv;
+    view_open(zv, fd, "t", 25, 112, 31);
     zv.wrap_col = wrap_col;
     zv.left_col = 16;
-    read_file(zv.buffer, BUF_SIZE);
+    read_file(zv, zv.buffer, BUF_SIZE);
     std::mt19937 rng(seed);
     std::vector<std::pair<int64_t, int64_t>> ends;
-    while (!at_eof()) {
+    while (!at_eof(zv)) {
         int run = 1 + int(rng() % 60);
         if (fast == 2) {
-            walk_lines(run);
+            walk_lines(zv, run);
         } else {
             for (int k = 0; k < (fast == 0 ? run : 1); k++) {
                 if (fast == 1) {
-                    walk_lines(1);
+                    walk_lines(zv, 1);
                 } else {
                     char cells[80];
-                    build_line(cells);
+                    build_line(zv, cells);
                 }
             }
             if (fast == 1)
                 for (int k = 1; k < run; k++)
-                    walk_lines(1);
+                    walk_lines(zv, 1);
         }
         ends.emplace_back(zv.file_offset, zv.char_no);
     }
@@ -86,12 +87,13 @@ TEST(Lines, TabStopsAndCells)
     std::string path = zrtest::scratch_dir() + "/tabs";
     zrtest::write_file(path, std::string("a\tb\r\nabcd\te\r\n\t\tx\r\n\0\x01\xB0z", 22));
     int fd = open(path.c_str(), O_RDONLY);
-    view_open(fd, "t", 25, 112, 31);
-    read_file(zv.buffer, BUF_SIZE);
+    ZRVIEW zv;
+    view_open(zv, fd, "t", 25, 112, 31);
+    read_file(zv, zv.buffer, BUF_SIZE);
     const char* expect[] = {"a   b", "abcd    e", "        x", " \x01\xB0z"};
     for (const char* e : expect) {
         char cells[80];
-        build_line(cells);
+        build_line(zv, cells);
         EXPECT_EQ(std::string(cells, 80), (e + std::string(80 - strlen(e), ' ')));
     }
     close(fd);
@@ -112,24 +114,25 @@ TEST(Lines, PositionsPastFourGigabytes)
         close(fd);
         GTEST_SKIP() << "no room for a sparse file here";
     }
-    view_open(fd, "sparse", 25, 112, 31);
+    ZRVIEW zv;
+    view_open(zv, fd, "sparse", 25, 112, 31);
     EXPECT_EQ(zv.len, hole + 9);
     zv.char_no = int(hole % HALF);
-    place_window(hole / HALF * HALF);
+    place_window(zv, hole / HALF * HALF);
     zv.char_no = int(hole - zv.file_offset);
     char cells[80];
-    EXPECT_EQ(build_line(cells), 7);
+    EXPECT_EQ(build_line(zv, cells), 7);
     EXPECT_EQ(std::string(cells, 7), "THE END");
-    EXPECT_FALSE(at_eof());
-    walk_lines(1); // the LF
-    EXPECT_TRUE(at_eof());
+    EXPECT_FALSE(at_eof(zv));
+    walk_lines(zv, 1); // the LF
+    EXPECT_TRUE(at_eof(zv));
     EXPECT_EQ(zv.file_offset + zv.char_no, hole + 9);
     // Back one window move, then forward again across it.
-    next_clump(0);
+    next_clump(zv, 0);
     EXPECT_EQ(zv.file_offset + zv.char_no, hole + 9);
     zv.char_no -= 9 + 80;
-    walk_lines(1);
-    build_line(cells);
+    walk_lines(zv, 1);
+    build_line(zv, cells);
     EXPECT_EQ(std::string(cells, 7), "THE END");
     close(fd);
     unlink(path.c_str());
@@ -150,14 +153,15 @@ TEST(Lines, LineFeedsAfterACrOrNot)
         for (int fast : {0, 1}) {
             SCOPED_TRACE(std::string(fast ? "walk" : "build") + (before == '\r' ? " after CR" : ""));
             int fd = open(path.c_str(), O_RDONLY);
-            view_open(fd, "t", 25, 112, 31);
+            ZRVIEW zv;
+            view_open(zv, fd, "t", 25, 112, 31);
             zv.char_no = HALF; // the window starts at the LF
-            place_window(HALF);
+            place_window(zv, HALF);
             char cells[80];
             if (fast)
-                walk_lines(1);
+                walk_lines(zv, 1);
             else
-                build_line(cells);
+                build_line(zv, cells);
             EXPECT_EQ(zv.file_offset + zv.char_no, before == '\r' ? HALF + 3 : HALF + 1);
             if (!fast) {
                 EXPECT_EQ(cells[0], before == '\r' ? 'Z' : ' ');
@@ -175,31 +179,31 @@ TEST(Lines, PageTableStaysBounded)
     const int64_t pages = 2200000;
     zrtest::write_file(path, std::string(size_t(pages * 23), '\r'));
     int fd = open(path.c_str(), O_RDONLY);
-    view_open(fd, "t", 25, 112, 31);
+    ZRVIEW zv;
+    view_open(zv, fd, "t", 25, 112, 31);
     zv.display_flag = 0;
-    set_page(0);
-    read_file(zv.buffer, BUF_SIZE);
-    full_screen();
-    while (!at_eof())
-        page_down();
+    set_page(zv, 0);
+    read_file(zv, zv.buffer, BUF_SIZE);
+    full_screen(zv);
+    while (!at_eof(zv))
+        page_down(zv);
     EXPECT_EQ(zv.cur_page, pages - 1);
     EXPECT_LE(zv.page.run.size(), PAGE_TABLE::RUN_MAX);
     EXPECT_LE(zv.page.marks.size(), PAGE_TABLE::MARKS_MAX);
     EXPECT_GT(zv.page.stride, 64);
     for (int64_t k : {int64_t(0), int64_t(1), int64_t(777777), pages - 70000, pages - 2, pages})
-        EXPECT_EQ(page_pos(k), k * 23) << "page " << k;
+        EXPECT_EQ(page_pos(zv, k), k * 23) << "page " << k;
     // Paging back all the way: each page where it belongs.
     const int64_t window = zv.file_offset;
     const int at = zv.char_no;
-    EXPECT_EQ(page_pos(12345), 12345 * 23);
+    EXPECT_EQ(page_pos(zv, 12345), 12345 * 23);
     EXPECT_EQ(zv.file_offset, window); // the window as it was
     EXPECT_EQ(zv.char_no, at);
     for (int i = 0; i < 300; i++)
-        page_up();
+        page_up(zv);
     EXPECT_EQ(zv.cur_page, pages - 301);
     EXPECT_EQ(zv.file_offset + zv.char_no, (pages - 301) * 23 + 23);
     close(fd);
-    zv.display_flag = 1;
 }
 
 } // namespace

@@ -63,20 +63,21 @@ TEST(Special, ShrunkFileEndsAtItsNewEnd)
     std::string path = zrtest::scratch_dir() + "/shrinks";
     zrtest::write_file(path, numbered(20000));
     int fd = open(path.c_str(), O_RDONLY);
-    view_open(fd, "t", 25, 112, 31);
-    read_file(zv.buffer, BUF_SIZE);
-    walk_lines(5000);
+    ZRVIEW zv;
+    view_open(zv, fd, "t", 25, 112, 31);
+    read_file(zv, zv.buffer, BUF_SIZE);
+    walk_lines(zv, 5000);
     ASSERT_EQ(truncate(path.c_str(), 100), 0);
-    view_at_start(); // Home
-    read_file(zv.buffer, BUF_SIZE);
+    view_at_start(zv); // Home
+    read_file(zv, zv.buffer, BUF_SIZE);
     EXPECT_EQ(zv.len, 100);
-    walk_lines(100000);
+    walk_lines(zv, 100000);
     EXPECT_EQ(zv.file_offset + zv.char_no, 100);
     // Far out: a window placed past the new end ends there too.
     zv.len = 20000 * 12;
-    place_window(int64_t(HALF) * 4);
+    place_window(zv, int64_t(HALF) * 4);
     zv.char_no = 0;
-    EXPECT_TRUE(at_eof());
+    EXPECT_TRUE(at_eof(zv));
     EXPECT_LE(zv.len, int64_t(HALF) * 4);
     close(fd);
 }
