@@ -76,16 +76,22 @@ void draw_screen(DOCVIEW& dv) {
 
 void dump_document(DOCVIEW& dv, int rows) {
     video.screenheight = uint8_t(rows);
-    std::vector<std::string> page, last;
+    std::vector<std::string> page;
     dv.dump = &page;
     draw_screen(dv);
-    // PgDn at the last page draws nothing new (or nothing at all).
-    while (!page.empty() && page != last) {
+    // PgDn at the last page draws nothing (zrword) or leaves the top where
+    // it was; pages that look alike (runs of blank lines) go on.
+    int64_t top = dv.window_start + dv.top;
+    while (!page.empty()) {
         for (const std::string& row : page) out_screen_row(row.data(), row.size(), true);
-        last.swap(page);
         page.clear();
-        if (dv.filter->key) dv.filter->key(dv, K_PGDN);
-        else scroll_key(dv, K_PGDN);
+        if (dv.filter->key) {
+            dv.filter->key(dv, K_PGDN);
+        } else {
+            scroll_key(dv, K_PGDN);
+            if (dv.window_start + dv.top == top) break;
+            top = dv.window_start + dv.top;
+        }
     }
     dv.dump = nullptr;
 }
