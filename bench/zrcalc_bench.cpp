@@ -112,28 +112,30 @@ void BM_wks2csv_convert(benchmark::State& state) {
     state.counters["peak_rss_kb"] = double(rss);
 }
 
-void load_sheet(const std::string& path) {
-    calc_reset();
+void load_sheet(CALC& calc, const std::string& path) {
+    calc_reset(calc);
     calc.variant = V_LOTUS;
-    read_sheet(open(path.c_str(), O_RDONLY));
+    read_sheet(calc, open(path.c_str(), O_RDONLY));
 }
 
 void BM_read_and_index(benchmark::State& state) {
     const std::string& path = state.range(0) ? column_sheet_path() : sheet_path();
-    for (auto _ : state) load_sheet(path);
+    static CALC calc;
+    for (auto _ : state) load_sheet(calc, path);
     state.counters["cells"] = double(calc.node_count + size_t(ROWS));
 }
 
 // One screen of grid lines far from the last; arg 1: the file is column by column.
 void BM_grid_screen(benchmark::State& state) {
-    load_sheet(state.range(0) ? column_sheet_path() : sheet_path());
+    static CALC calc;
+    load_sheet(calc, state.range(0) ? column_sheet_path() : sheet_path());
     char line[LINE_SIZE];
     int top = 0;
     for (auto _ : state) {
         calc.top_row = top;
         calc.first_col = (top / 21) % 30;
-        compute_right_col();
-        for (int i = 0; i < 21; i++) build_grid_line(i, line);
+        compute_right_col(calc);
+        for (int i = 0; i < 21; i++) build_grid_line(calc, i, line);
         benchmark::DoNotOptimize(line[0]);
         top = (top + 997) % (ROWS - 21); // far apart: the window slides each time
     }

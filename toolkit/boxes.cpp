@@ -87,6 +87,7 @@ void any_key_box(const char* message, const ANY_KEY_BOX& b) {
     frame_box(b.left, b.top, b.right, b.bottom, b.frame_attr, b.interior_attr, b.shadow, b.via_console);
     con::gotoxy(b.message_col, 2);
     con::cputs(message);
+    if (b.over_message) b.over_message();
     con::textattr(b.prompt_attr);
     con::gotoxy(b.prompt_col, b.prompt_row);
     con::cputs("[ Press Any Key To Continue ]");

@@ -2,6 +2,7 @@
 // key" box.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 // The common steps: frame in frame_attr, optional shadow, interior cleared
 // in interior_attr and made the text window.  via_console draws the frame
@@ -28,6 +29,9 @@ struct ANY_KEY_BOX {
     // The screen under the box and its shadow comes back after; without it
     // the text cursor is hidden while the box shows.
     bool save_under = false;
+    // Draws over the message before the wait: text of a file laid over it
+    // in its own code page.
+    std::function<void()> over_message;
 };
 // One message in the box, then a wait for a key or a click.
 void any_key_box(const char* message, const ANY_KEY_BOX& box);

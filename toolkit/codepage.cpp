@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 #include <strings.h>
+#include "console.h"
 #include "cp437.h"
 
 namespace {
@@ -19,9 +20,9 @@ constexpr int kCount = int(sizeof kNames / sizeof kNames[0]);
 constexpr int kUtf8 = kCount - 1;
 static_assert(sizeof kCodePageTables / sizeof kCodePageTables[0] == kCount - 2);
 
-int chosen = CODEPAGE_437;
-bool by_user = false;
-int current = CODEPAGE_437;
+int& chosen = console.codepage_chosen;
+bool& by_user = console.codepage_by_user;
+int& current = console.codepage_current;
 
 // Character widths as a UTF-8 locale has them, whatever the user's locale.
 int cell_width(char32_t c) {

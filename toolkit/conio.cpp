@@ -9,7 +9,7 @@
 
 namespace con {
 
-int wscroll = 1;
+int& wscroll = console.wscroll;
 
 namespace {
 
@@ -29,18 +29,13 @@ void set_cell(int x, int y, uint8_t ch, uint8_t attr) { // 0-based
     }
 }
 
-// What file text a saved rectangle held, by the buffer it was saved in: a
-// box drawn over file text and taken away again gives it back as it was.
-struct Saved {
-    const void* buffer;
-    std::vector<CellText> text;
-};
-std::vector<Saved> saved;
+// A box drawn over file text and taken away again gives it back as it was.
+std::vector<SavedText>& saved = console.saved_text;
 
 void save_text(int left, int top, int right, int bottom, const void* dest) {
-    std::erase_if(saved, [dest](const Saved& s) { return s.buffer == dest; });
+    std::erase_if(saved, [dest](const SavedText& s) { return s.buffer == dest; });
     if (!console.has_text) return;
-    Saved s{dest, {}};
+    SavedText s{dest, {}};
     for (int y = top; y <= bottom; y++)
         for (int x = left; x <= right; x++) {
             const uint8_t* c = cell_at(x, y);
@@ -51,7 +46,7 @@ void save_text(int left, int top, int right, int bottom, const void* dest) {
 }
 
 const CellText* saved_text(const void* src, size_t cells) {
-    for (const Saved& s : saved)
+    for (const SavedText& s : saved)
         if (s.buffer == src && s.text.size() == cells) return s.text.data();
     return nullptr;
 }
@@ -79,7 +74,7 @@ void shift_rows(int top, bool up) {
         }
         blank_row(top, wl(), wr(), video.attribute);
     }
-    std::erase_if(saved, [&row](const Saved& s) { return s.buffer == row.data(); });
+    std::erase_if(saved, [&row](const SavedText& s) { return s.buffer == row.data(); });
 }
 
 void line_feed() {

@@ -7,7 +7,7 @@ namespace con {
 
 enum { NOCURSOR = 0, SOLIDCURSOR = 1, NORMALCURSOR = 2 };
 
-extern int wscroll; // 0: writing the bottom-right cell does not scroll
+extern int& wscroll; // 0: writing the bottom-right cell does not scroll
 
 void window(int left, int top, int right, int bottom);
 void gotoxy(int x, int y);

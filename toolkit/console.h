@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 #include "platform/backend.h"
+#include "mouse.h"
+#include "video.h"
+#include "viewer.h"
 
 // What the mouse driver keeps between calls.
 struct MouseDriver {
@@ -17,10 +20,23 @@ struct MouseDriver {
     int seen_col = 0, seen_row = 0; // the pointer as the console last reported it
 };
 
-// The toolkit's own state in one place.  What the programs read and write
-// themselves (video, viewer, the mouse call block, con::wscroll) stays
-// beside the calls that use it.
+// What a rectangle saved by con::gettext held of file text, by the buffer
+// it was saved in.
+struct SavedText {
+    const void* buffer;
+    std::vector<CellText> text;
+};
+
+// The toolkit's state in one place.  The records the programs share with
+// the toolkit by name (video, viewer, the mouse call block mp reached
+// through tail, mouse_installed, con::wscroll) live here too; those names
+// refer to these fields.
 struct ConsoleState {
+    VIDEOREC video{};
+    VIEWER_ARGS viewer;
+    mparams mp{};
+    int mouse_installed = 0;
+    int wscroll = 1;
     Backend* backend = nullptr;
     std::vector<uint8_t> cells; // rows x 80 x (char, attr)
     // What file text cells show instead of their byte's glyph; all empty
@@ -36,6 +52,14 @@ struct ConsoleState {
     MouseDriver mouse;
     std::vector<std::string> error_lines; // shown on standard error at exit
     bool size_pending = false; // K_RESIZE given, the buffer not yet resized
+    bool resize_keys = false;  // the program takes K_RESIZE
+    bool have_held = false;    // a key read past a size change, not yet given
+    KeyEvent held{};
+    std::vector<SavedText> saved_text; // the last 16 rectangles saved
+    // Code page of file text: the user's choice, and what is shown now.
+    int codepage_chosen = 0;
+    bool codepage_by_user = false;
+    int codepage_current = 0;
 };
 
 extern ConsoleState console;

@@ -5,9 +5,9 @@
 
 namespace {
 
-bool resize_wanted = false;
-bool have_held = false; // a key read past a size change, not yet given
-KeyEvent held{};
+bool& resize_wanted = console.resize_keys;
+bool& have_held = console.have_held;
+KeyEvent& held = console.held;
 
 } // namespace
 

@@ -6,9 +6,9 @@
 #include "video.h"
 #include "viewer.h"
 
-mparams mp;
-mparams* tail = &mp;
-int mouse_installed = 0;
+mparams& mp = console.mp;
+mparams* const tail = &console.mp;
+int& mouse_installed = console.mouse_installed;
 
 namespace {
 
@@ -118,7 +118,6 @@ void call(int fn, int bx = 0, int cx = 0, int dx = 0) {
 } // namespace
 
 int mouse_init() {
-    tail = &mp;
     mp = {};
     mouse(tail);
     return int16_t(mp.m1);

@@ -8,9 +8,10 @@ struct mparams {
     uint16_t m1, m2, m3, m4; // AX, BX, CX, DX
 };
 
-extern mparams mp;
-extern mparams* tail;
-extern int mouse_installed;
+// The one call block and the set-up flag (ConsoleState::mp, ::mouse_installed).
+extern mparams& mp;
+extern mparams* const tail;
+extern int& mouse_installed;
 
 void mouse(mparams* block);
 int mouse_init();

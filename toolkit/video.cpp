@@ -5,7 +5,7 @@
 #include "conio.h"
 #include "console.h"
 
-VIDEOREC video;
+VIDEOREC& video = console.video;
 
 int display_rows() { return console.rows; }
 

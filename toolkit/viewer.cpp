@@ -11,8 +11,8 @@
 #include "mouse.h"
 #include "video.h"
 
-VIEWER_ARGS viewer;
 ConsoleState console;
+VIEWER_ARGS& viewer = console.viewer;
 
 namespace {
 

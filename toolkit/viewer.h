@@ -51,7 +51,7 @@ struct VIEWER_ARGS {
 // that a screen of such bytes never walks the rest of a huge file.
 constexpr int ZERO_WIDTH_LINE = 32768;
 
-extern VIEWER_ARGS viewer;
+extern VIEWER_ARGS& viewer; // ConsoleState::viewer
 
 // Before anything else, the words every program takes: "--help" writes
 // NAME's help text to standard output and "--version" one line, both ending

@@ -1,8 +1,10 @@
-// zrcalc: one worksheet, one screen.  All state lives in `calc`.
+// zrcalc: one worksheet, one screen.  All state lives in one CALC, which
+// the program owns and passes to the routines.
 #pragma once
 #include "viewer.h"
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 enum {
     WINDOW_SIZE = 40000, // the file window
@@ -12,6 +14,21 @@ enum {
     GRID_WIDTH = 76,     // cell positions on a grid line (screen columns 5-80)
     LINE_SIZE = 1024,    // a grid line: 76 shown, room for a wide cell's run-on
     SCRATCH_SIZE = 512,  // one formatted value: a fixed format of 1e308 fits
+    CHAR_BYTES = 16,     // a character and three combining marks in UTF-8
+    CONTENTS_SIZE = 80 * CHAR_BYTES + 64, // the contents line's bytes and a NUL
+};
+
+// In UTF-8 a grid position may hold a character of several bytes: its text
+// as valid UTF-8 (an invalid byte as its code page 437 glyph, combining marks
+// with the character they join).  A wide character's second position holds
+// none (cells 0).
+struct LINE_CHAR {
+    uint8_t len;   // 0: the position is its byte on the line
+    uint8_t cells; // 1, 2 for a wide character, 0 for the rest of one
+    char bytes[CHAR_BYTES];
+};
+struct LINE_CHARS {
+    LINE_CHAR at[LINE_SIZE];
 };
 
 // Record opcodes.
@@ -49,6 +66,11 @@ struct RECORD {
     int len;             // body bytes that lie inside the window
 };
 
+// Colours of the run.
+struct CALC_COLOURS {
+    int heading = 112, text = 31, box = 113, highlight = 79;
+};
+
 struct CALC {
     // the file
     int fd = -1;
@@ -68,41 +90,47 @@ struct CALC {
     int rows = 25; // screen rows
     int top_row = 0, first_col = 0, right_col = 0, cur_line = 0, cur_col = 0;
     int repeat = 0;
+    // the run's colours (from the command line or the defaults)
+    CALC_COLOURS colours;
 };
-
-extern CALC calc;
 
 // Reader (file window, header scan, cell index).
 Variant variant_of(char* name); // upper-cases from the first '.' in place
-void calc_reset();              // frees everything, back to the start state
-bool calc_open_fd(int fd);      // takes the file; allocates the window
-void read_window(int dest, int count);
-void slide_window(bool forward);
-RECORD fetch_record(int64_t offset, FetchMode mode);
-HeaderResult scan_header();
-void index_cells();
+void calc_reset(CALC& calc);    // frees everything, back to the start state (colours kept)
+bool calc_open_fd(CALC& calc, int fd); // takes the file; allocates the window
+void read_window(CALC& calc, int dest, int count);
+void slide_window(CALC& calc, bool forward);
+RECORD fetch_record(CALC& calc, int64_t offset, FetchMode mode);
+HeaderResult scan_header(CALC& calc);
+void index_cells(CALC& calc);
 // The load of an open file (taken as calc_open_fd takes it): the header
 // scan and the cell index, the window left at the first cell.  The one load
 // the program, its tests, fuzz targets and benchmarks all run.
-HeaderResult read_sheet(int fd);
-void add_cell(int row, int col, int64_t n);
+HeaderResult read_sheet(CALC& calc, int fd);
+void add_cell(CALC& calc, int row, int col, int64_t n);
 // Bounded little-endian reads of a record body: bytes past len read as 0.
 int body_u8(const uint8_t* body, int len, int i);
 int body_u16(const uint8_t* body, int len, int i);
 // Calls f(col, offset) for each record of row r in column order.
-template <class F> void each_cell(int r, F f) {
+template <class F> void each_cell(const CALC& calc, int r, F f) {
     if (!calc.row_table || r < 0 || r > calc.last_row) return;
     const ROW_ENTRY& e = calc.row_table[r];
     if (e.head >= 0 && !f(0, e.head)) return;
     for (size_t k = e.first; k < calc.row_table[r + 1].first; k++)
         if (!f(int(calc.nodes[k].col), calc.nodes[k].offset)) return;
 }
-int col_w(int c); // width of column c; 0 past IV
+int col_w(const CALC& calc, int c); // width of column c; 0 past IV
 
 // Formatting of one cell into a grid line of LINE_SIZE positions.
 void format_integer(char* line, int x, int width, const uint8_t* body, int len);
 void format_number(char* line, int x, int width, const uint8_t* body, int len);
-void format_label(char* line, int x, int width, const uint8_t* body, int len, Variant variant);
+// In UTF-8 laid out by cells: the line gets each character's cell byte as
+// the screen shows it, `chars` (when given) its text.
+void format_label(char* line, int x, int width, const uint8_t* body, int len, Variant variant,
+                  LINE_CHARS* chars = nullptr);
+// The text of positions [from, from + count) of a line laid out in UTF-8,
+// as UTF-8; a wide character cut by the end, or half overwritten, is a blank.
+std::string line_utf8(const char* line, const LINE_CHARS& chars, int from, int count);
 // A label's text without its prefix; returns its length.
 int label_text(const uint8_t* body, int len, Variant variant, const uint8_t** text);
 void insert_commas(char* text, int decimals, size_t cap);
@@ -117,34 +145,28 @@ double body_double(const uint8_t* body, int len, int i);
 
 // Grid.
 void column_name(int c, char* out); // "A", "AB", "IV"
-void compute_right_col();
-void build_heading(char* row80);
-void build_grid_line(int i, char* line); // LINE_SIZE positions
-void build_row_number(int i, char* out); // 16 bytes; the screen shows four
-void build_contents_line(char* out);     // at most 80 characters and a NUL
+void compute_right_col(CALC& calc);
+void build_heading(const CALC& calc, char* row80);
+void build_grid_line(CALC& calc, int i, char* line, LINE_CHARS* chars = nullptr); // LINE_SIZE positions
+void build_row_number(const CALC& calc, int i, char* out); // 16 bytes; the screen shows four
+void build_contents_line(CALC& calc, char* out); // CONTENTS_SIZE; in one-byte code pages at most 80 bytes
 // read_sheet under the "Reading" box.
-HeaderResult load_sheet(int fd);
-void draw_frame(const char* name);
-void redraw_grid();
-void draw_grid_line(int i);
-void show_cursor_cell(bool on);
-void draw_contents_line();
-int mouse_poll();
-void click_to_cell(int col, int row);
+HeaderResult load_sheet(CALC& calc, int fd);
+void draw_frame(const CALC& calc, const char* name);
+void redraw_grid(CALC& calc);
+void draw_grid_line(CALC& calc, int i);
+void show_cursor_cell(CALC& calc, bool on);
+void draw_contents_line(CALC& calc);
+int mouse_poll(CALC& calc);
+void click_to_cell(CALC& calc, int col, int row);
 // PgDn's move of the top row; false when the last row is already in view.
-bool next_page();
-void act_on_key(int key);
-void key_loop();
+bool next_page(CALC& calc);
+void act_on_key(CALC& calc, int key);
+void key_loop(CALC& calc);
 
 // Text out: the sheet as CSV (shown or raw values), the grid pages as text.
-void export_csv(bool raw);
-void dump_grid();
-
-// Colours of the run (from the command line or the defaults).
-struct CALC_COLOURS {
-    int heading, text, box, highlight;
-};
-extern CALC_COLOURS colours;
+void export_csv(CALC& calc, bool raw);
+void dump_grid(CALC& calc);
 
 // This program as the toolkit knows it.
 extern const PROGRAM_DESC calc_program;

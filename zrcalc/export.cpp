@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include "calc.h"
+#include "codepage.h"
 #include "export.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::string shown_number(const RECORD& rec, int w) {
     return trimmed(line, FULL_WIDTH);
 }
 
-std::string shown_cell(const RECORD& rec, int w) {
+std::string shown_cell(const CALC& calc, const RECORD& rec, int w) {
     if (rec.opcode == OP_LABEL) {
         // A label's text runs on past its column on the grid; all of it is
         // the cell.  It stays within its length or the width.
@@ -47,6 +48,13 @@ std::string shown_cell(const RECORD& rec, int w) {
         int extent = std::min(std::max(w, label_text(rec.body, rec.len, calc.variant, &text)), int(LINE_SIZE));
         char line[LINE_SIZE];
         memset(line, ' ', size_t(extent));
+        if (codepage_utf8()) {
+            static LINE_CHARS chars;
+            for (int k = 0; k < extent; k++) chars.at[k].len = 0;
+            format_label(line, 0, w, rec.body, rec.len, calc.variant, &chars);
+            std::string text = line_utf8(line, chars, 0, extent);
+            return trimmed(text.data(), int(text.size()));
+        }
         format_label(line, 0, w, rec.body, rec.len, calc.variant);
         return trimmed(line, extent);
     }
@@ -55,7 +63,7 @@ std::string shown_cell(const RECORD& rec, int w) {
     return "";
 }
 
-std::string raw_cell(const RECORD& rec) {
+std::string raw_cell(const CALC& calc, const RECORD& rec) {
     char t[64];
     switch (rec.opcode) {
     case OP_INTEGER:
@@ -80,28 +88,28 @@ std::string raw_cell(const RECORD& rec) {
     }
 }
 
-bool row_has_cell(int r) {
+bool row_has_cell(const CALC& calc, int r) {
     const ROW_ENTRY& e = calc.row_table[r];
     return e.head >= 0 || e.first < calc.row_table[r + 1].first;
 }
 
-int last_row_with_cell() {
+int last_row_with_cell(const CALC& calc) {
     int r = calc.last_row;
-    while (r > 0 && !row_has_cell(r)) r--;
+    while (r > 0 && !row_has_cell(calc, r)) r--;
     return r;
 }
 
 } // namespace
 
-void export_csv(bool raw) {
-    int last_row = last_row_with_cell(), last_col = 0;
+void export_csv(CALC& calc, bool raw) {
+    int last_row = last_row_with_cell(calc), last_col = 0;
     for (size_t k = 0; k < calc.node_count; k++)
         last_col = std::max(last_col, int(calc.nodes[k].col));
     int64_t cells[NUM_COLS];
     std::string line;
     for (int r = 0; r <= last_row; r++) {
         for (int64_t& c : cells) c = -1;
-        each_cell(r, [&](int col, int64_t offset) {
+        each_cell(calc, r, [&](int col, int64_t offset) {
             // The grid draws repeats of a cell over each other; the
             // contents line shows the first.
             if (!raw || cells[col] < 0) cells[col] = offset;
@@ -111,8 +119,8 @@ void export_csv(bool raw) {
         for (int c = 0; c <= last_col; c++) {
             std::string text;
             if (cells[c] >= 0) {
-                RECORD rec = fetch_record(cells[c], FETCH_GRID);
-                text = raw ? raw_cell(rec) : shown_cell(rec, col_w(c));
+                RECORD rec = fetch_record(calc, cells[c], FETCH_GRID);
+                text = raw ? raw_cell(calc, rec) : shown_cell(calc, rec, col_w(calc, c));
             }
             csv_field(line, text, c == 0);
         }
@@ -120,18 +128,26 @@ void export_csv(bool raw) {
     }
 }
 
-void dump_grid() {
+void dump_grid(CALC& calc) {
     // The pages PgDn shows, from the first to the one with the last row.
     calc.top_row = calc.first_col = 0;
-    compute_right_col();
+    compute_right_col(calc);
+    static LINE_CHARS chars;
+    const bool utf8 = codepage_utf8();
     do {
         char row[LINE_SIZE + 4];
-        build_heading(row);
+        build_heading(calc, row);
         out_screen_row(row, 80);
         for (int i = 0; i < calc.rows - 4; i++) {
-            build_row_number(i, row); // 16 bytes; the grid line covers all but four
-            build_grid_line(i, row + 4);
-            out_screen_row(row, 80);
+            build_row_number(calc, i, row); // 16 bytes; the grid line covers all but four
+            build_grid_line(calc, i, row + 4, utf8 ? &chars : nullptr);
+            // Labels in the code page in use, as the screen shows them.
+            if (utf8) {
+                std::string text = std::string(row, 4) + line_utf8(row + 4, chars, 0, GRID_WIDTH);
+                out_screen_row(text.data(), text.size(), true);
+            } else {
+                out_screen_row(row, 80, true);
+            }
         }
-    } while (next_page());
+    } while (next_page(calc));
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include "calc.h"
+#include "codepage.h"
+#include "cp437.h"
 
 namespace {
 
@@ -226,22 +228,113 @@ int label_text(const uint8_t* body, int len, Variant variant, const uint8_t** te
     return n;
 }
 
-void format_label(char* line, int x, int width, const uint8_t* body, int len, Variant variant) {
+namespace {
+
+// One character of a label laid out in UTF-8: its cells and text.
+struct LABEL_CHAR {
+    int cells;           // 1 or 2
+    uint8_t shown;       // the byte the screen cell shows
+    uint8_t len;         // bytes of text
+    char text[CHAR_BYTES];
+};
+
+// The label's characters in UTF-8; returns how many, `cells` their width.
+// Combining marks join the character before (a leading one, a blank).
+int label_chars(const uint8_t* t, int n, LABEL_CHAR* out, int& cells) {
+    int count = 0, marks = 0;
+    cells = 0;
+    for (int i = 0; i < n;) {
+        FileChar f = decode_file_char(t + i, size_t(n - i), codepage_index_utf8());
+        std::string u;
+        if (f.cells == 0 && count > 0) {
+            LABEL_CHAR& c = out[count - 1];
+            append_utf8(u, f.code);
+            // The screen keeps three marks on a character; more are dropped.
+            if (marks < 3 && c.len + u.size() <= sizeof c.text) {
+                memcpy(c.text + c.len, u.data(), u.size());
+                c.len = uint8_t(c.len + u.size());
+                marks++;
+            }
+            i += f.bytes;
+            continue;
+        }
+        LABEL_CHAR& c = out[count++];
+        marks = 0;
+        c.cells = f.cells == 2 ? 2 : 1;
+        c.len = 0;
+        if (f.cells == 0) { // a mark with nothing before it: on a blank
+            c.shown = ' ';
+            u = " ";
+            append_utf8(u, f.code);
+            marks = 1;
+        } else if (f.code) {
+            int g = cp437_from_unicode(f.code);
+            c.shown = g >= 0x20 ? uint8_t(g) : '?';
+            append_utf8(u, f.code);
+        } else if (t[i] >= 0x80) { // an invalid byte: its glyph
+            c.shown = t[i];
+            append_utf8(u, cp437_unicode(t[i]));
+        } else {
+            c.shown = t[i];
+            u = char(t[i]);
+        }
+        memcpy(c.text, u.data(), u.size());
+        c.len = uint8_t(u.size());
+        cells += c.cells;
+        i += f.bytes;
+    }
+    return count;
+}
+
+} // namespace
+
+void format_label(char* line, int x, int width, const uint8_t* body, int len, Variant variant,
+                  LINE_CHARS* chars) {
     int prefix = body_u8(body, len, 5);
     const uint8_t* text;
     int n = label_text(body, len, variant, &text);
+    const bool utf8 = codepage_utf8();
+    // Positions put here are plain bytes; a character's text goes in `chars`.
+    auto put_byte = [&](long long pos, char c) {
+        put(line, pos, c);
+        if (chars && pos >= 0 && pos < LINE_SIZE) chars->at[pos].len = 0;
+    };
+    LABEL_CHAR units[LINE_SIZE];
+    int count = 0;
+    if (utf8) {
+        // The text is the window's bytes; a label wider than the line shows
+        // no more of it.
+        count = label_chars(text, std::min(n, int(LINE_SIZE)), units, n);
+    }
+    auto put_char = [&](long long pos, const LABEL_CHAR& u) {
+        put_byte(pos, char(u.shown));
+        if (chars && pos >= 0 && pos < LINE_SIZE && u.len) {
+            LINE_CHAR& c = chars->at[pos];
+            c.len = u.len;
+            c.cells = uint8_t(u.cells);
+            memcpy(c.bytes, u.text, u.len);
+        }
+        if (u.cells == 2) {
+            put_byte(pos + 1, ' ');
+            if (chars && pos + 1 >= 0 && pos + 1 < LINE_SIZE) chars->at[pos + 1] = LINE_CHAR{1, 0, {' '}};
+        }
+    };
     auto write_text = [&](long long at) {
-        for (int i = 0; i < n; i++) put(line, at + i, char(text[i]));
+        if (!utf8) {
+            for (int i = 0; i < n; i++) put(line, at + i, char(text[i]));
+            return;
+        }
+        for (int k = 0; k < count; at += units[k++].cells) put_char(at, units[k]);
     };
     auto blank_last = [&] {
-        if (width > 0) put(line, x + width - 1, ' ');
+        if (width > 0) put_byte(x + width - 1, ' ');
     };
     switch (prefix) {
     case '\'': write_text(x); break;
     case '"':
         write_text(x);
         if (variant == V_WQ1) {
-            for (int i = n; i < width; i++) put(line, x + i, ' ');
+            for (int i = n; i < width; i++) put_byte(x + i, ' ');
             blank_last();
         }
         break;
@@ -250,10 +343,41 @@ void format_label(char* line, int x, int width, const uint8_t* body, int len, Va
         if (variant == V_WQ1) blank_last();
         break;
     case '\\': {
+        if (utf8 && count > 0) {
+            // The first character as often as it fits; a wide one leaves
+            // an odd cell blank.
+            int i = 0;
+            for (; i + units[0].cells <= width; i += units[0].cells) put_char(x + i, units[0]);
+            for (; i < width; i++) put_byte(x + i, ' ');
+            break;
+        }
         char c = n > 0 ? char(text[0]) : 0;
-        for (int i = 0; i < width; i++) put(line, x + i, c);
+        for (int i = 0; i < width; i++) put_byte(x + i, c);
         break;
     }
     default: break;
     }
+}
+
+std::string line_utf8(const char* line, const LINE_CHARS& chars, int from, int count) {
+    std::string out;
+    const int end = std::min(from + count, int(LINE_SIZE));
+    for (int p = std::max(from, 0); p < end; p++) {
+        const LINE_CHAR& c = chars.at[p];
+        uint8_t b = uint8_t(line[p]);
+        if (c.len == 0) {
+            if (b < 0x80) out += char(b);
+            else append_utf8(out, cp437_unicode(b)); // a byte put by no character
+        } else if (c.cells == 0) {
+            // The rest of a wide character: drawn with it, or blank when
+            // the character before is no longer there.
+            const LINE_CHAR* head = p > from ? &chars.at[p - 1] : nullptr;
+            if (!head || head->len == 0 || head->cells != 2) out += ' ';
+        } else if (c.cells == 2 && (p + 1 >= end || chars.at[p + 1].len == 0 || chars.at[p + 1].cells != 0)) {
+            out += ' '; // no room, or its second cell written over
+        } else {
+            out.append(c.bytes, c.len);
+        }
+    }
+    return out;
 }

@@ -5,21 +5,20 @@
 #include <cstring>
 #include "boxes.h"
 #include "calc.h"
+#include "codepage.h"
 #include "conio.h"
 #include "mouse.h"
 #include "video.h"
 #include "viewer.h"
 
-CALC_COLOURS colours = {112, 31, 113, 79};
-
-HeaderResult load_sheet(int fd) {
-    frame_box(19, 5, 61, 8, colours.box, colours.heading, false);
+HeaderResult load_sheet(CALC& calc, int fd) {
+    frame_box(19, 5, 61, 8, calc.colours.box, calc.colours.heading, false);
     con::gotoxy(4, 2);
     con::cputs("Reading and processing spreadsheet.");
     con::window(1, 1, 80, video.screenheight);
     zr_flush();
 
-    return read_sheet(fd);
+    return read_sheet(calc, fd);
 }
 
 namespace {
@@ -32,9 +31,9 @@ const char menu_bar[] =
 const char format_letters[] = "FSCP,   ";
 
 // Start of column c on the grid line: the widths from first_col to c - 1.
-int col_start(int c) {
+int col_start(const CALC& calc, int c) {
     int x = 0;
-    for (int k = calc.first_col; k < c; k++) x += col_w(k);
+    for (int k = calc.first_col; k < c; k++) x += col_w(calc, k);
     return x;
 }
 
@@ -59,20 +58,20 @@ void column_name(int c, char* out) {
     }
 }
 
-void compute_right_col() {
+void compute_right_col(CALC& calc) {
     int s = 0, c = calc.first_col;
-    while (s < GRID_WIDTH && c < NUM_COLS) s += col_w(c++);
+    while (s < GRID_WIDTH && c < NUM_COLS) s += col_w(calc, c++);
     // Past IV there is no column whose edge could reach the end of the grid.
     calc.right_col = s < GRID_WIDTH ? c - 1 : c - 2;
 }
 
-void build_heading(char* row80) {
+void build_heading(const CALC& calc, char* row80) {
     memset(row80, ' ', 80);
     int start = 4;
     for (int c = calc.first_col; start < 75 && c < NUM_COLS; c++) {
         char name[3];
         column_name(c, name);
-        int w = col_w(c), len = int(strlen(name));
+        int w = col_w(calc, c), len = int(strlen(name));
         int at = start + w / 2 - len / 2;
         for (int k = 0; k < len; k++)
             if (at + k >= 0 && at + k < 80) row80[at + k] = name[k];
@@ -80,45 +79,50 @@ void build_heading(char* row80) {
     }
 }
 
-void build_grid_line(int i, char* line) {
+void build_grid_line(CALC& calc, int i, char* line, LINE_CHARS* chars) {
     memset(line, ' ', LINE_SIZE);
+    if (chars)
+        for (LINE_CHAR& c : chars->at) c.len = 0;
     int r = calc.top_row + i;
     if (r > calc.last_row) return;
-    each_cell(r, [&](int col, int64_t offset) {
+    each_cell(calc, r, [&](int col, int64_t offset) {
         if (col < calc.first_col) return true;
         if (col > calc.right_col) return false;
-        RECORD rec = fetch_record(offset, FETCH_GRID);
+        RECORD rec = fetch_record(calc, offset, FETCH_GRID);
         if (rec.opcode == OP_EOF) return false;
-        int x = col_start(col), w = col_w(col);
+        int x = col_start(calc, col), w = col_w(calc, col);
         switch (rec.opcode) {
         case OP_INTEGER: format_integer(line, x, w, rec.body, rec.len); break;
         case OP_NUMBER:
         case OP_FORMULA: format_number(line, x, w, rec.body, rec.len); break;
-        case OP_LABEL: format_label(line, x, w, rec.body, rec.len, calc.variant); break;
+        case OP_LABEL: format_label(line, x, w, rec.body, rec.len, calc.variant, chars); break;
         default: break;
         }
+        // A number's text is plain bytes over the whole column.
+        if (chars && rec.opcode != OP_LABEL)
+            for (int k = std::max(x, 0); k < std::min(x + w, int(LINE_SIZE)); k++) chars->at[k].len = 0;
         return true;
     });
 }
 
-void build_row_number(int i, char* out) {
+void build_row_number(const CALC& calc, int i, char* out) {
     snprintf(out, 16, "%-4d", calc.top_row + i + 1);
 }
 
-void build_contents_line(char* out) {
+void build_contents_line(CALC& calc, char* out) {
     int r = calc.top_row + calc.cur_line;
     int64_t found = -1;
     if (r >= 0 && r <= calc.last_row)
-        each_cell(r, [&](int col, int64_t offset) {
+        each_cell(calc, r, [&](int col, int64_t offset) {
             if (col < calc.cur_col) return true;
             if (col == calc.cur_col) found = offset;
             return false;
         });
     char wnote[8] = "";
-    if (col_w(calc.cur_col) != 9) snprintf(wnote, sizeof wnote, "[W%d]", col_w(calc.cur_col));
-    char contents[300] = "";
+    if (col_w(calc, calc.cur_col) != 9) snprintf(wnote, sizeof wnote, "[W%d]", col_w(calc, calc.cur_col));
+    char contents[CONTENTS_SIZE - 64] = "";
     if (found >= 0) {
-        RECORD rec = fetch_record(found, FETCH_CONTENTS);
+        RECORD rec = fetch_record(calc, found, FETCH_CONTENTS);
         const uint8_t* b = rec.body;
         int len = rec.len;
         char value[64] = "";
@@ -140,7 +144,23 @@ void build_contents_line(char* out) {
                 limit = 75;
             }
             if (len > 5) contents[n++] = char(b[5]);
-            for (int k = from; n < limit && k < len && b[k]; k++) contents[n++] = char(b[k]);
+            if (codepage_utf8()) {
+                // Whole characters; the limit counts cells, the stored
+                // length bytes.
+                int cells = n, end = from;
+                while (end < len && b[end] && (calc.variant != V_WQ1 || end - from < limit - 1)) end++;
+                for (int k = from; k < end;) {
+                    FileChar f = decode_file_char(b + k, size_t(end - k));
+                    if (calc.variant != V_WQ1 && cells + f.cells > limit) break;
+                    if (n + f.bytes >= int(sizeof contents)) break;
+                    memcpy(contents + n, b + k, size_t(f.bytes));
+                    n += f.bytes;
+                    cells += f.cells;
+                    k += f.bytes;
+                }
+            } else {
+                for (int k = from; n < limit && k < len && b[k]; k++) contents[n++] = char(b[k]);
+            }
             contents[n] = 0;
             break;
         }
@@ -160,55 +180,60 @@ void build_contents_line(char* out) {
     }
     char name[3];
     column_name(calc.cur_col, name);
-    snprintf(out, 81, "%s%d: %s %s", name, r + 1, wnote, contents);
+    // In a one-byte code page a byte is a cell; UTF-8 is cut by cells as drawn.
+    snprintf(out, codepage_utf8() ? CONTENTS_SIZE : 81, "%s%d: %s %s", name, r + 1, wnote, contents);
 }
 
-void draw_frame(const char* name) {
+void draw_frame(const CALC& calc, const char* name) {
     con::window(1, 1, 80, calc.rows);
-    con::textattr(colours.text);
+    con::textattr(calc.colours.text);
     con::clrscr();
-    write_row(calc.rows, name, colours.heading);
-    write_row(1, menu_bar, colours.heading);
+    write_row(calc.rows, name, calc.colours.heading);
+    write_row(1, menu_bar, calc.colours.heading);
 }
 
-void draw_grid_line(int i) {
+void draw_grid_line(CALC& calc, int i) {
     char line[LINE_SIZE], number[16];
-    build_grid_line(i, line);
-    build_row_number(i, number);
-    video.attribute = uint8_t(colours.heading);
+    static LINE_CHARS chars;
+    const bool utf8 = codepage_utf8();
+    build_grid_line(calc, i, line, utf8 ? &chars : nullptr);
+    build_row_number(calc, i, number);
+    video.attribute = uint8_t(calc.colours.heading);
     put_st(1, i + 4, number, 4);
-    video.attribute = uint8_t(colours.text);
-    put_file(5, i + 4, line, GRID_WIDTH, GRID_WIDTH);
+    video.attribute = uint8_t(calc.colours.text);
+    if (utf8) {
+        std::string text = line_utf8(line, chars, 0, GRID_WIDTH);
+        put_file(5, i + 4, text.data(), int(text.size()), GRID_WIDTH);
+    } else {
+        put_file(5, i + 4, line, GRID_WIDTH, GRID_WIDTH);
+    }
 }
 
-void redraw_grid() {
+void redraw_grid(CALC& calc) {
     char heading[80];
-    compute_right_col();
+    compute_right_col(calc);
     hide_cursor();
-    build_heading(heading);
-    video.attribute = uint8_t(colours.heading);
+    build_heading(calc, heading);
+    video.attribute = uint8_t(calc.colours.heading);
     put_st(1, 3, heading, 80);
-    for (int i = 0; i < calc.rows - 4; i++) draw_grid_line(i);
+    for (int i = 0; i < calc.rows - 4; i++) draw_grid_line(calc, i);
     show_cursor();
 }
 
-void show_cursor_cell(bool on) {
-    int x = 5 + col_start(calc.cur_col), y = calc.cur_line + 4;
-    int attr = on ? colours.highlight : colours.text;
+void show_cursor_cell(CALC& calc, bool on) {
+    int x = 5 + col_start(calc, calc.cur_col), y = calc.cur_line + 4;
+    int attr = on ? calc.colours.highlight : calc.colours.text;
     hide_cursor();
-    for (int k = 0; k < col_w(calc.cur_col) && x + k <= 80; k++)
+    for (int k = 0; k < col_w(calc, calc.cur_col) && x + k <= 80; k++)
         if (uint8_t* cell = cell_at(x + k, y)) cell[1] = uint8_t(attr);
     show_cursor();
-    if (on) draw_contents_line();
+    if (on) draw_contents_line(calc);
 }
 
-void draw_contents_line() {
-    char text[81];
-    build_contents_line(text);
+void draw_contents_line(CALC& calc) {
+    char text[CONTENTS_SIZE];
+    build_contents_line(calc, text);
     // All but a label's text is ASCII: the row is file text as a whole.
-    char row[80];
-    memset(row, ' ', sizeof row);
-    memcpy(row, text, std::min(strlen(text), sizeof row));
-    video.attribute = uint8_t(colours.text);
-    put_file(1, 2, row, 80, 80);
+    video.attribute = uint8_t(calc.colours.text);
+    put_file(1, 2, text, int(strlen(text)), 80);
 }

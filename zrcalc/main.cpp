@@ -29,13 +29,13 @@ int open_sheet(const std::string& given) {
 }
 
 // --csv and --dump: the sheet as text on standard output, no screen.
-[[noreturn]] void export_run(const EXPORT_WORDS& words, int argc, char** argv) {
+[[noreturn]] void export_run(CALC& calc, const EXPORT_WORDS& words, int argc, char** argv) {
     if (argc < 2) fail("usage", "zrcalc [--csv|--csv=raw|--dump] FILE [heading text rows box highlight]");
-    calc_reset();
+    calc_reset(calc);
     calc.rows = dump_rows(argc, argv, 7);
     std::string given = argv[1];
     calc.variant = variant_of(argv[1]);
-    switch (read_sheet(open_sheet(given))) {
+    switch (read_sheet(calc, open_sheet(given))) {
     case HEADER_OK: break;
     case HEADER_NO_WINDOW: fail(given, "not enough memory");
     case HEADER_NO_CELL: fail(given, "not a worksheet, or one without cells");
@@ -43,8 +43,8 @@ int open_sheet(const std::string& given) {
     case HEADER_NO_DIMENSIONS: fail(given, "not a worksheet (no dimensions record before the first cell)");
     case HEADER_PASSWORD: fail(given, "the worksheet is password protected");
     }
-    if (words.dump) dump_grid();
-    else export_csv(words.raw);
+    if (words.dump) dump_grid(calc);
+    else export_csv(calc, words.raw);
     std::string why;
     if (!out_finish(why)) fail(given, why);
     zr_exit(0);
@@ -69,15 +69,18 @@ void password_box() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Everything the run knows, passed to the routines that need it; static
+    // so that it lives on through zr_exit.
+    static CALC calc;
     zr_options(argc, argv, calc_program);
     EXPORT_WORDS words;
     take_export_words(argc, argv, words);
-    if (words.csv || words.dump) export_run(words, argc, argv);
+    if (words.csv || words.dump) export_run(calc, words, argc, argv);
     zr_init(calc_program, argc, argv);
     con::wscroll = 0; // writing the bottom-right cell must not scroll the screen
     viewer_args();
-    colours = {viewer.heading_color, viewer.text_color, viewer.fifth_color, viewer.sixth_color};
-    calc_reset();
+    calc.colours = {viewer.heading_color, viewer.text_color, viewer.fifth_color, viewer.sixth_color};
+    calc_reset(calc);
     // A grid needs at least one line between the column letters and the name.
     calc.rows = video.screenheight < 5 ? 5 : video.screenheight;
     if (argc < 2) fail("usage", "zrcalc FILE [heading text rows box highlight]");
@@ -87,7 +90,7 @@ int main(int argc, char** argv) {
     int fd = open_sheet(given);
     con::setcursortype(con::NOCURSOR);
 
-    switch (load_sheet(fd)) {
+    switch (load_sheet(calc, fd)) {
     case HEADER_OK: break;
     case HEADER_NO_WINDOW: fail(given, "not enough memory");
     case HEADER_NO_CELL: fail(given, "the worksheet has no cells");
@@ -97,10 +100,10 @@ int main(int argc, char** argv) {
         password_box();
         zr_exit(0);
     }
-    draw_frame(argv[1]);
-    redraw_grid();
-    show_cursor_cell(true);
+    draw_frame(calc, argv[1]);
+    redraw_grid(calc);
+    show_cursor_cell(calc, true);
     got_mouse();
-    key_loop();
+    key_loop(calc);
     viewer_exit(0);
 }

@@ -15,14 +15,14 @@ const CLICK_ZONE menu_zones[] = {
 };
 
 // Scrolls the grid area one line; the new line comes blank in the text colour.
-void scroll_grid(int direction) {
-    video.attribute = uint8_t(colours.text);
+void scroll_grid(const CALC& calc, int direction) {
+    video.attribute = uint8_t(calc.colours.text);
     scr_win(direction, 1, 1, 4, 80, calc.rows - 1);
 }
 
 } // namespace
 
-bool next_page() {
+bool next_page(CALC& calc) {
     int page = calc.rows - 5;
     if (calc.top_row + 2 * page <= calc.last_row) {
         calc.top_row += page;
@@ -35,7 +35,7 @@ bool next_page() {
     return true;
 }
 
-void act_on_key(int key) {
+void act_on_key(CALC& calc, int key) {
     int page = calc.rows - 5;
     switch (key) {
     case K_UP:
@@ -43,8 +43,8 @@ void act_on_key(int key) {
             calc.cur_line--;
         } else if (calc.top_row > 0) {
             calc.top_row--;
-            scroll_grid(7);
-            draw_grid_line(0);
+            scroll_grid(calc, 7);
+            draw_grid_line(calc, 0);
         }
         break;
     case K_DOWN:
@@ -52,8 +52,8 @@ void act_on_key(int key) {
             calc.cur_line++;
         } else if (calc.top_row + calc.rows - 4 <= calc.last_row) {
             calc.top_row++;
-            scroll_grid(6);
-            draw_grid_line(page);
+            scroll_grid(calc, 6);
+            draw_grid_line(calc, page);
         }
         break;
     case K_LEFT:
@@ -62,7 +62,7 @@ void act_on_key(int key) {
         } else if (calc.first_col > 0) {
             calc.first_col--;
             calc.cur_col = calc.first_col;
-            redraw_grid();
+            redraw_grid(calc);
         }
         break;
     case K_RIGHT:
@@ -70,40 +70,40 @@ void act_on_key(int key) {
             calc.cur_col++;
         } else if (calc.first_col < calc.last_col) {
             calc.first_col++;
-            redraw_grid();
+            redraw_grid(calc);
         }
         break;
     case K_PGUP:
         if (calc.top_row > 0) {
             calc.top_row = calc.top_row > page ? calc.top_row - page : 0;
-            redraw_grid();
+            redraw_grid(calc);
         } else {
             calc.cur_line = 0;
         }
         break;
     case K_PGDN:
-        if (next_page()) redraw_grid();
+        if (next_page(calc)) redraw_grid(calc);
         else calc.cur_line = page;
         break;
     default: break;
     }
 }
 
-void click_to_cell(int col, int row) {
-    show_cursor_cell(false);
+void click_to_cell(CALC& calc, int col, int row) {
+    show_cursor_cell(calc, false);
     calc.cur_line = row - 3;
-    int c = calc.first_col, pos = 4 + col_w(c);
-    while (pos <= col && c < calc.right_col) pos += col_w(++c);
+    int c = calc.first_col, pos = 4 + col_w(calc, c);
+    while (pos <= col && c < calc.right_col) pos += col_w(calc, ++c);
     calc.cur_col = c;
-    show_cursor_cell(true);
+    show_cursor_cell(calc, true);
 }
 
-int mouse_poll() {
-    return poll_zones(calc.repeat, [](int, int col, int row) {
+int mouse_poll(CALC& calc) {
+    return poll_zones(calc.repeat, [&calc](int, int col, int row) {
         if (row == 1) return zone_key(menu_zones, int(std::size(menu_zones)), col);
         // A press on a cell moves the cursor there, and repeats while held.
         if (col > 4 && row > 3 && row < calc.rows) {
-            click_to_cell(col - 1, row - 1);
+            click_to_cell(calc, col - 1, row - 1);
             chk_rpts(&calc.repeat);
         }
         return 0;
@@ -113,7 +113,7 @@ int mouse_poll() {
 // The terminal's size changed: the grid is laid out again at the new height
 // from the same top-left cell, the cursor on the same cell (the top row moves
 // down only when the cursor's row no longer fits).
-static void relayout() {
+static void relayout(CALC& calc) {
     if (!take_screen_size()) return; // the same height: the console repaints it
     calc.rows = std::max<int>(video.screenheight, 5);
     int last_line = calc.rows - 5;
@@ -121,26 +121,26 @@ static void relayout() {
         calc.top_row += calc.cur_line - last_line;
         calc.cur_line = last_line;
     }
-    draw_frame(viewer.argv[1]);
-    redraw_grid();
-    show_cursor_cell(true);
+    draw_frame(calc, viewer.argv[1]);
+    redraw_grid(calc);
+    show_cursor_cell(calc, true);
 }
 
-void key_loop() {
+void key_loop(CALC& calc) {
     for (;;) {
         want_resize_keys(true);
-        int key = mouse_installed ? mouse_poll() : 0;
+        int key = mouse_installed ? mouse_poll(calc) : 0;
         unsigned char scan;
         if (!key) key = bgetch(&scan);
         want_resize_keys(false);
         if (key == K_RESIZE) {
-            relayout();
+            relayout(calc);
             continue;
         }
         hide_cursor();
-        show_cursor_cell(false);
-        act_on_key(key);
-        show_cursor_cell(true);
+        show_cursor_cell(calc, false);
+        act_on_key(calc, key);
+        show_cursor_cell(calc, true);
         show_cursor();
         if (key == K_ESC) return;
     }

@@ -8,8 +8,6 @@
 #include "calc.h"
 #include "files.h"
 
-CALC calc;
-
 Variant variant_of(char* name) {
     char* dot = strchr(name, '.');
     if (!dot) return V_LOTUS;
@@ -19,33 +17,36 @@ Variant variant_of(char* name) {
     return V_LOTUS;
 }
 
-void calc_reset() {
+void calc_reset(CALC& calc) {
     if (calc.fd >= 0) close(calc.fd);
     free(calc.window);
     free(calc.row_table);
     free(calc.nodes);
+    // The colours are the run's, not the file's.
+    CALC_COLOURS colours = calc.colours;
     calc = CALC{};
+    calc.colours = colours;
     memset(calc.col_width, 9, sizeof calc.col_width);
 }
 
-bool calc_open_fd(int fd) {
+bool calc_open_fd(CALC& calc, int fd) {
     calc.fd = fd;
     calc.file_len = file_length(fd);
     calc.window = static_cast<uint8_t*>(malloc(WINDOW_SIZE));
     return calc.window != nullptr;
 }
 
-HeaderResult read_sheet(int fd) {
-    if (!calc_open_fd(fd)) return HEADER_NO_WINDOW;
+HeaderResult read_sheet(CALC& calc, int fd) {
+    if (!calc_open_fd(calc, fd)) return HEADER_NO_WINDOW;
     calc.first_cell = calc.window_base = 0;
-    read_window(0, WINDOW_SIZE);
-    HeaderResult h = scan_header();
+    read_window(calc, 0, WINDOW_SIZE);
+    HeaderResult h = scan_header(calc);
     if (h != HEADER_OK) return h;
     calc.window_base = 0;
-    read_window(0, WINDOW_SIZE);
-    index_cells();
+    read_window(calc, 0, WINDOW_SIZE);
+    index_cells(calc);
     calc.window_base = 0;
-    read_window(0, WINDOW_SIZE);
+    read_window(calc, 0, WINDOW_SIZE);
     return HEADER_OK;
 }
 
@@ -57,19 +58,19 @@ int body_u16(const uint8_t* body, int len, int i) {
     return body_u8(body, len, i) | body_u8(body, len, i + 1) << 8;
 }
 
-static int window_u16(int p) {
+static int window_u16(const CALC& calc, int p) {
     return p >= 0 && p + 1 < WINDOW_SIZE ? calc.window[p] | calc.window[p + 1] << 8 : 0;
 }
 
-void read_window(int dest, int count) {
+void read_window(CALC& calc, int dest, int count) {
     // Past the end of the file the window holds zeros, never old bytes.
     fill_window(calc.fd, calc.window + dest, count, calc.first_cell + calc.window_base + dest);
 }
 
-void slide_window(bool forward) {
+void slide_window(CALC& calc, bool forward) {
     if (!forward && calc.window_base < HALF_WINDOW) {
         calc.window_base = 0;
-        read_window(0, WINDOW_SIZE);
+        read_window(calc, 0, WINDOW_SIZE);
         return;
     }
     // The window's file position moves; window_base stays counted from
@@ -85,15 +86,15 @@ static bool fits(int64_t p, int len) { return p >= 0 && p + 4 + len <= WINDOW_SI
 // Brings the record at window position p (its header already inside the
 // window) whole into the window, sliding forward once when it crosses the
 // end.  False for a record that no slide can bring in: the walk ends there.
-static bool bring_in(int& p) {
-    if (!fits(p, window_u16(p + 2)) && p >= HALF_WINDOW) {
-        slide_window(true);
+static bool bring_in(CALC& calc, int& p) {
+    if (!fits(p, window_u16(calc, p + 2)) && p >= HALF_WINDOW) {
+        slide_window(calc, true);
         p -= HALF_WINDOW;
     }
-    return fits(p, window_u16(p + 2));
+    return fits(p, window_u16(calc, p + 2));
 }
 
-RECORD fetch_record(int64_t offset, FetchMode mode) {
+RECORD fetch_record(CALC& calc, int64_t offset, FetchMode mode) {
     RECORD r{-1, nullptr, 0};
     if (!calc.window || offset < calc.first_cell || offset + 4 > calc.file_len) return r;
     int64_t rel = offset - calc.first_cell;
@@ -104,24 +105,24 @@ RECORD fetch_record(int64_t offset, FetchMode mode) {
         // second half when going forward).
         int64_t base = rel / HALF_WINDOW * HALF_WINDOW;
         calc.window_base = p < 0 ? base : base - HALF_WINDOW;
-        read_window(0, WINDOW_SIZE);
+        read_window(calc, 0, WINDOW_SIZE);
         p = rel - calc.window_base;
     }
     auto fit = [&] {
-        return mode == FETCH_GRID ? fits(p, window_u16(int(p) + 2)) : p <= WINDOW_SIZE - 300;
+        return mode == FETCH_GRID ? fits(p, window_u16(calc, int(p) + 2)) : p <= WINDOW_SIZE - 300;
     };
     while (!fit()) {
         if (p < HALF_WINDOW) return r; // longer than any slide can bring in
-        slide_window(true);
+        slide_window(calc, true);
         p -= HALF_WINDOW;
     }
-    r.opcode = window_u16(int(p));
+    r.opcode = window_u16(calc, int(p));
     r.body = calc.window + p + 4;
-    r.len = std::min<int>(window_u16(int(p) + 2), WINDOW_SIZE - int(p) - 4);
+    r.len = std::min<int>(window_u16(calc, int(p) + 2), WINDOW_SIZE - int(p) - 4);
     return r;
 }
 
-static bool alloc_row_table(int last_row) {
+static bool alloc_row_table(CALC& calc, int last_row) {
     free(calc.row_table);
     calc.row_table = static_cast<ROW_ENTRY*>(malloc(sizeof(ROW_ENTRY) * size_t(last_row + 2)));
     if (!calc.row_table) return false;
@@ -129,30 +130,30 @@ static bool alloc_row_table(int last_row) {
     return true;
 }
 
-HeaderResult scan_header() {
+HeaderResult scan_header(CALC& calc) {
     int p = 0;
     for (;;) {
         if (p + 4 > WINDOW_SIZE) {
-            slide_window(true);
+            slide_window(calc, true);
             p -= HALF_WINDOW;
         }
         if (calc.window_base + p + 4 > calc.file_len) return HEADER_NO_CELL;
-        int op = window_u16(p);
+        int op = window_u16(calc, p);
         if (op == OP_EOF) return HEADER_NO_CELL;
         if (op >= OP_INTEGER && op <= OP_FORMULA) {
             calc.first_cell = calc.window_base + p;
             return calc.row_table ? HEADER_OK : HEADER_NO_DIMENSIONS;
         }
         if (op == OP_PASSWORD) return HEADER_PASSWORD;
-        if (!bring_in(p)) return HEADER_NO_CELL;
-        int len = window_u16(p + 2);
+        if (!bring_in(calc, p)) return HEADER_NO_CELL;
+        int len = window_u16(calc, p + 2);
         const uint8_t* body = calc.window + p + 4;
         switch (op) {
         case OP_DIMENSIONS:
             calc.last_col = std::min(body_u16(body, len, 4), NUM_COLS - 1);
             calc.last_row = body_u16(body, len, 6);
             if (calc.last_row == 0) calc.last_row = DEFAULT_ROWS;
-            if (!alloc_row_table(calc.last_row)) return HEADER_NO_MEMORY;
+            if (!alloc_row_table(calc, calc.last_row)) return HEADER_NO_MEMORY;
             break;
         case OP_WINDOW:
             memset(calc.col_width, body_u8(body, len, 6), sizeof calc.col_width);
@@ -168,7 +169,7 @@ HeaderResult scan_header() {
     }
 }
 
-void add_cell(int row, int col, int64_t n) {
+void add_cell(CALC& calc, int row, int col, int64_t n) {
     int64_t offset = calc.window_base + calc.first_cell + n;
     if (col == 0) {
         calc.row_table[row].head = offset;
@@ -189,7 +190,7 @@ void add_cell(int row, int col, int64_t n) {
 
 // Orders the nodes by row, then column, keeping file order within a column,
 // and points every row at its first node.
-static void link_rows() {
+static void link_rows(CALC& calc) {
     auto before = [](const CELL_NODE& a, const CELL_NODE& b) {
         return a.row != b.row ? a.row < b.row : a.col < b.col;
     };
@@ -203,26 +204,26 @@ static void link_rows() {
     }
 }
 
-void index_cells() {
+void index_cells(CALC& calc) {
     int n = 0;
     for (;;) {
         if (n + 4 > WINDOW_SIZE) {
-            slide_window(true);
+            slide_window(calc, true);
             n -= HALF_WINDOW;
         }
         if (calc.window_base + calc.first_cell + n + 4 > calc.file_len) break;
-        int op = window_u16(n);
+        int op = window_u16(calc, n);
         if (op == OP_EOF) break;
-        if (!bring_in(n)) break;
-        int len = window_u16(n + 2);
+        if (!bring_in(calc, n)) break;
+        int len = window_u16(calc, n + 2);
         if (op >= OP_BLANK && op <= OP_FORMULA) {
             const uint8_t* body = calc.window + n + 4;
             int col = body_u16(body, len, 1), row = body_u16(body, len, 3);
-            if (col < NUM_COLS && row <= calc.last_row) add_cell(row, col, n);
+            if (col < NUM_COLS && row <= calc.last_row) add_cell(calc, row, col, n);
         }
         n += 4 + len;
     }
-    link_rows();
+    link_rows(calc);
 }
 
-int col_w(int c) { return c >= 0 && c < NUM_COLS ? calc.col_width[c] : 0; }
+int col_w(const CALC& calc, int c) { return c >= 0 && c < NUM_COLS ? calc.col_width[c] : 0; }

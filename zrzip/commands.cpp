@@ -9,82 +9,82 @@
 
 namespace {
 
-void first_member() {
+void first_member(ZRZIP& zz) {
     if (zz.cur_entry == 0) return;
     zz.top_entry = zz.cur_entry = 0;
-    draw_list();
-    update_thumb();
+    draw_list(zz);
+    update_thumb(zz);
 }
 
-void last_member() {
+void last_member(ZRZIP& zz) {
     if (zz.cur_entry == zz.last_entry) return;
     zz.cur_entry = zz.last_entry;
     zz.top_entry = std::max(zz.last_entry - zz.visible, 0);
-    draw_list();
-    update_thumb();
+    draw_list(zz);
+    update_thumb(zz);
 }
 
-void previous_member() {
-    if (zz.cur_entry > 0) move_to(zz.cur_entry - 1);
+void previous_member(ZRZIP& zz) {
+    if (zz.cur_entry > 0) move_to(zz, zz.cur_entry - 1);
 }
 
-void next_member() {
-    if (zz.cur_entry < zz.last_entry) move_to(zz.cur_entry + 1);
+void next_member(ZRZIP& zz) {
+    if (zz.cur_entry < zz.last_entry) move_to(zz, zz.cur_entry + 1);
 }
 
-void previous_page() {
+void previous_page(ZRZIP& zz) {
     if (zz.top_entry <= 0) return;
     int top = std::max(zz.top_entry - zz.visible, 0);
     zz.cur_entry -= zz.top_entry - top;
     zz.top_entry = top;
-    draw_list();
-    update_thumb();
+    draw_list(zz);
+    update_thumb(zz);
 }
 
-void next_page() {
+void next_page(ZRZIP& zz) {
     if (zz.top_entry + zz.visible >= zz.last_entry) return;
     int top = zz.top_entry + 2 * zz.visible > zz.last_entry ? zz.last_entry - zz.visible
                                                             : zz.top_entry + zz.visible;
     zz.cur_entry += top - zz.top_entry;
     zz.top_entry = top;
-    draw_list();
-    update_thumb();
+    draw_list(zz);
+    update_thumb(zz);
 }
 
-void set_mark(uint8_t mark, bool advance) {
+void set_mark(ZRZIP& zz, uint8_t mark, bool advance) {
     zz.entry_table[size_t(zz.cur_entry)].mark = mark;
-    if (advance && zz.cur_entry < zz.last_entry) move_to(zz.cur_entry + 1);
-    else rewrite_marks();
+    if (advance && zz.cur_entry < zz.last_entry) move_to(zz, zz.cur_entry + 1);
+    else rewrite_marks(zz);
 }
 
-void mark_advance() { set_mark(MARKED, true); }
-void unmark_advance() { set_mark(UNMARKED, true); }
+void mark_advance(ZRZIP& zz) { set_mark(zz, MARKED, true); }
+void unmark_advance(ZRZIP& zz) { set_mark(zz, UNMARKED, true); }
 
-void toggle(bool advance) {
-    set_mark(zz.entry_table[size_t(zz.cur_entry)].mark == MARKED ? UNMARKED : MARKED, advance);
+void toggle(ZRZIP& zz, bool advance) {
+    set_mark(zz, zz.entry_table[size_t(zz.cur_entry)].mark == MARKED ? UNMARKED : MARKED, advance);
 }
-void toggle_advance() { toggle(true); }
-void toggle_here() { toggle(false); }
+void toggle_advance(ZRZIP& zz) { toggle(zz, true); }
+void toggle_here(ZRZIP& zz) { toggle(zz, false); }
 
-void mark_every(uint8_t mark) {
+void mark_every(ZRZIP& zz, uint8_t mark) {
     for (zip_entry& e : zz.entry_table) e.mark = mark;
-    rewrite_marks();
+    rewrite_marks(zz);
 }
-void mark_all() { mark_every(MARKED); }
-void unmark_all() { mark_every(UNMARKED); }
+void mark_all(ZRZIP& zz) { mark_every(zz, MARKED); }
+void unmark_all(ZRZIP& zz) { mark_every(zz, UNMARKED); }
 
-void set_view(int crc) {
+void set_view(ZRZIP& zz, int crc) {
     if (zz.crc_view == crc) return;
     zz.crc_view = crc;
-    redraw_all();
+    redraw_all(zz);
 }
-void crc_view() { set_view(1); }
-void path_view() { set_view(0); }
-void flip_view() { set_view(!zz.crc_view); }
+void crc_view(ZRZIP& zz) { set_view(zz, 1); }
+void path_view(ZRZIP& zz) { set_view(zz, 0); }
+void flip_view(ZRZIP& zz) { set_view(zz, !zz.crc_view); }
 
 struct Command {
     int code;
-    void (*run)();
+    void (*run)(ZRZIP&);
 };
 
 const Command command_table[] = {
@@ -102,15 +102,15 @@ const Command command_table[] = {
 
 } // namespace
 
-void run_command(int code) {
+void run_command(ZRZIP& zz, int code) {
     for (const Command& c : command_table)
         if (c.code == code) {
-            c.run();
+            c.run(zz);
             return;
         }
 }
 
-void mark_menu() {
+void mark_menu(ZRZIP& zz) {
     static const char* const items[4] = {
         " Mark       +, \xC4\xC4\x10  ",
         " Unmark     -, \x11\xC4\xC4  ",
@@ -119,38 +119,36 @@ void mark_menu() {
     };
     static const char hot[] = {'M', 'U', 'A', 'L', char(K_RIGHT), char(K_LEFT),
                                char(K_CTRL_RIGHT), char(K_CTRL_LEFT), '+', '-', 0};
-    switch (uint8_t(popup_menu(23, 2, 46, 7, hot, 4, MODE_MARK_MENU, items))) {
-    case 'M': case '+': case K_RIGHT: mark_advance(); break;
-    case 'U': case '-': case K_LEFT: unmark_advance(); break;
-    case 'A': case K_CTRL_RIGHT: mark_all(); break;
-    case 'L': case K_CTRL_LEFT: unmark_all(); break;
+    switch (uint8_t(popup_menu(zz, 23, 2, 46, 7, hot, 4, MODE_MARK_MENU, items))) {
+    case 'M': case '+': case K_RIGHT: mark_advance(zz); break;
+    case 'U': case '-': case K_LEFT: unmark_advance(zz); break;
+    case 'A': case K_CTRL_RIGHT: mark_all(zz); break;
+    case 'L': case K_CTRL_LEFT: unmark_all(zz); break;
     }
 }
 
 // The terminal's size changed: the list is laid out again at the new height
 // with the same member highlighted, kept on screen.
-static void relayout() {
-    ZRZIP& z = zz;
+static void relayout(ZRZIP& zz) {
     if (!take_screen_size()) return; // the same height: the console repaints it
-    z.rows = std::max<int>(video.screenheight, 5);
-    z.visible = z.rows - 3;
-    if (z.cur_entry > z.top_entry + z.visible) z.top_entry = z.cur_entry - z.visible;
-    if (z.top_entry + z.visible > z.last_entry) z.top_entry = std::max(z.last_entry - z.visible, 0);
-    z.top_entry = std::min(z.top_entry, z.cur_entry);
-    redraw_all();
+    zz.rows = std::max<int>(video.screenheight, 5);
+    zz.visible = zz.rows - 3;
+    if (zz.cur_entry > zz.top_entry + zz.visible) zz.top_entry = zz.cur_entry - zz.visible;
+    if (zz.top_entry + zz.visible > zz.last_entry) zz.top_entry = std::max(zz.last_entry - zz.visible, 0);
+    zz.top_entry = std::min(zz.top_entry, zz.cur_entry);
+    redraw_all(zz);
 }
 
-void main_loop() {
-    ZRZIP& z = zz;
-    z.mouse_present = got_mouse() != 0;
-    if (z.cur_entry != 0 && z.cur_entry + z.visible > z.last_entry)
-        z.top_entry = std::max(z.last_entry - z.visible, 0);
+void main_loop(ZRZIP& zz) {
+    zz.mouse_present = got_mouse() != 0;
+    if (zz.cur_entry != 0 && zz.cur_entry + zz.visible > zz.last_entry)
+        zz.top_entry = std::max(zz.last_entry - zz.visible, 0);
     else
-        z.top_entry = z.cur_entry;
+        zz.top_entry = zz.cur_entry;
     for (;;) {
         want_resize_keys(true);
-        int code = z.mouse_present ? poll_mouse(MODE_LIST) : 0;
-        if (z.cur_entry == -1) {
+        int code = zz.mouse_present ? poll_mouse(zz, MODE_LIST) : 0;
+        if (zz.cur_entry == -1) {
             hide_cursor();
             break;
         }
@@ -160,11 +158,11 @@ void main_loop() {
         }
         want_resize_keys(false);
         if (code == K_RESIZE) {
-            relayout();
+            relayout(zz);
             continue;
         }
-        if (code < 256 && search_start_char(code)) file_search(code);
-        run_command(code);
+        if (code < 256 && search_start_char(code)) file_search(zz, code);
+        run_command(zz, code);
         if (code == K_ESC) break;
     }
 }

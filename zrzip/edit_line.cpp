@@ -4,7 +4,7 @@
 #include "video.h"
 #include "zrzip.h"
 
-int edit_line(char* text, int length, int mode, const char* enders) {
+int edit_line(ZRZIP& zz, char* text, int length, int mode, const char* enders) {
     EDIT_FIELD f;
     // The field starts at the console cursor, inside the current window.
     f.x = video.windowx1 + con::wherex();
@@ -13,6 +13,6 @@ int edit_line(char* text, int length, int mode, const char* enders) {
     f.attr = zz.text_color;
     f.insert_mode = &zz.insert_mode;
     f.enders = enders;
-    f.next_key = [mode] { return next_key(mode); };
+    f.next_key = [&zz, mode] { return next_key(zz, mode); };
     return edit_field(text, f);
 }

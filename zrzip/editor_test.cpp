@@ -12,6 +12,9 @@
 
 namespace {
 
+// The state the editor works on, as the program would hold it.
+ZRZIP zz;
+
 // A fresh console reading `script`; the editor's field at (16, 8), as in
 // the extraction box.  The script must end the edit, or the process ends.
 void console_with(const std::string& script, bool mouse = false) {
@@ -43,7 +46,7 @@ Edit edit(const std::string& start, const std::string& script, int length = 60, 
     console_with(script, mouse);
     char text[256] = {};
     strncpy(text, start.c_str(), sizeof text - 1);
-    int ender = edit_line(text, length, mode, "\r\x1b\t");
+    int ender = edit_line(zz, text, length, mode, "\r\x1b\t");
     return {text, ender};
 }
 

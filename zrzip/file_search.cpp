@@ -17,15 +17,15 @@ constexpr int SEARCH_MAX = 12;
 bool continues(int c) { return c == K_TAB || c == K_BS || c == ' ' || search_start_char(c); }
 
 // The first member from match_index on whose name begins with the text.
-int find_match() {
+int find_match(const ZRZIP& zz) {
     size_t n = strlen(zz.search_text);
     for (int i = zz.match_index; i <= zz.last_entry; i++)
         if (strncasecmp(zz.entry_table[size_t(i)].name, zz.search_text, n) == 0) return i;
     return -1;
 }
 
-void open_search_box() {
-    open_box(zz.search_save, 44, 1, 80, 9, false);
+void open_search_box(ZRZIP& zz) {
+    open_box(zz, zz.search_save, 44, 1, 80, 9, false);
     con::gotoxy(14, 1);
     con::cputs("File Search");
     con::textattr(zz.alert_attr);
@@ -42,8 +42,8 @@ void open_search_box() {
     show_cursor();
 }
 
-void close_search_box() {
-    close_box(zz.search_save, 44, 1, 80, 9);
+void close_search_box(const ZRZIP& zz) {
+    close_box(zz, zz.search_save, 44, 1, 80, 9);
     show_cursor();
 }
 
@@ -51,35 +51,34 @@ void close_search_box() {
 
 bool search_start_char(int c) { return c > 0 && c < 128 && c != ' ' && strchr(start_set, c); }
 
-void file_search(int c) {
-    ZRZIP& z = zz;
-    z.search_text[0] = 0;
-    z.match_index = 0;
+void file_search(ZRZIP& zz, int c) {
+    zz.search_text[0] = 0;
+    zz.match_index = 0;
     for (;;) {
-        size_t len = strlen(z.search_text);
+        size_t len = strlen(zz.search_text);
         if (c == K_BS) {
             // Backspace on an empty text leaves it empty.
-            if (len) z.search_text[len - 1] = 0;
+            if (len) zz.search_text[len - 1] = 0;
         } else if (c != K_TAB && len < SEARCH_MAX) {
-            z.search_text[len] = char(c);
-            z.search_text[len + 1] = 0;
+            zz.search_text[len] = char(c);
+            zz.search_text[len + 1] = 0;
         }
-        int found = find_match();
+        int found = find_match(zz);
         if (found < 0) break;
-        z.match_index = found;
+        zz.match_index = found;
         hide_cursor();
-        jump_to(z.match_index);
+        jump_to(zz, zz.match_index);
         show_cursor();
-        open_search_box();
-        if (strlen(z.search_text) == SEARCH_MAX) {
-            close_search_box();
+        open_search_box(zz);
+        if (strlen(zz.search_text) == SEARCH_MAX) {
+            close_search_box(zz);
             break;
         }
-        c = next_key(MODE_SEARCH);
-        z.match_index = c == K_TAB ? z.match_index + 1 : 0;
-        close_search_box();
+        c = next_key(zz, MODE_SEARCH);
+        zz.match_index = c == K_TAB ? zz.match_index + 1 : 0;
+        close_search_box(zz);
         if (!continues(c)) break;
     }
-    con::window(1, 1, 80, z.rows);
+    con::window(1, 1, 80, zz.rows);
     cur_off();
 }

@@ -1,15 +1,12 @@
 // Start-up, the list screen and moving through it.
 #include <algorithm>
 #include <cstring>
-#include "codepage.h"
 #include "conio.h"
 #include "files.h"
 #include "mouse.h"
 #include "video.h"
 #include "viewer.h"
 #include "zrzip.h"
-
-ZRZIP zz;
 
 namespace {
 
@@ -32,7 +29,7 @@ void put_cell(int col, int row, char c, int attr) {
     put_st(col, row, &c, 1);
 }
 
-void draw_key_bar() {
+void draw_key_bar(const ZRZIP& zz) {
     video.attribute = uint8_t(zz.heading_color);
     put_st(1, 1, key_bar, 80);
     put_st(61, 1, zz.crc_view ? "F9 PAT   " : "F9  RC   ", 9);
@@ -42,7 +39,7 @@ void draw_key_bar() {
 }
 
 // The archive's name as passed, on the bottom row.
-void draw_bottom_row() {
+void draw_bottom_row(const ZRZIP& zz) {
     char row[80];
     memset(row, ' ', sizeof row);
     memcpy(row, zz.archive.data(), std::min<size_t>(zz.archive.size(), 80));
@@ -50,146 +47,144 @@ void draw_bottom_row() {
     put_st(1, zz.rows, row, 80);
 }
 
-void draw_scroll_bar() {
+void draw_scroll_bar(const ZRZIP& zz) {
     put_cell(80, 2, char(30), zz.alert_attr);
     put_cell(80, zz.rows - 1, char(31), zz.alert_attr);
     for (int r = 3; r <= zz.rows - 2; r++) put_cell(80, r, TRACK, zz.heading_color);
 }
 
 // The last index shown on the page.
-int last_shown() { return std::min(zz.last_entry, zz.top_entry + zz.visible); }
+int last_shown(const ZRZIP& zz) { return std::min(zz.last_entry, zz.top_entry + zz.visible); }
 
 } // namespace
 
-void zrzip_start(int argc, char** argv) {
-    ZRZIP& z = zz;
+void zrzip_start(ZRZIP& zz, int argc, char** argv) {
     viewer_args();
-    z.words.assign(argv, argv + argc);
-    z.archive = argc > 1 ? argv[1] : "";
-    if (argc > 7 && uint8_t(argv[7][0]) > ' ') z.work_dir = argv[7];
-    z.home_dir = program_dir();
-    z.thumb_row = 3;
-    z.top_entry = z.cur_entry = z.crc_view = 0;
+    zz.words.assign(argv, argv + argc);
+    zz.archive = argc > 1 ? argv[1] : "";
+    if (argc > 7 && uint8_t(argv[7][0]) > ' ') zz.work_dir = argv[7];
+    zz.home_dir = program_dir();
+    zz.thumb_row = 3;
+    zz.top_entry = zz.cur_entry = zz.crc_view = 0;
 
-    z.heading_color = viewer.heading_color;
-    z.text_color = viewer.text_color;
-    z.hot_color = viewer.fifth_color;
-    z.select_color = viewer.sixth_color;
-    z.alert_attr = video.currmode >= 4 && video.currmode <= 7 ? 7 : 79;
+    zz.heading_color = viewer.heading_color;
+    zz.text_color = viewer.text_color;
+    zz.hot_color = viewer.fifth_color;
+    zz.select_color = viewer.sixth_color;
+    zz.alert_attr = video.currmode >= 4 && video.currmode <= 7 ? 7 : 79;
     // A row count too small for a list falls back to the screen's.
     if (video.screenheight < 5) {
         video.screenheight = uint8_t(std::max(display_rows(), 5));
         con::window(1, 1, 80, video.screenheight);
     }
-    z.rows = video.screenheight;
-    z.visible = z.rows - 3;
+    zz.rows = video.screenheight;
+    zz.visible = zz.rows - 3;
 
     cur_off();
-    if (int code = read_zip()) {
-        message_box(code, true);
+    if (int code = read_zip(zz)) {
+        message_box(zz, code, true);
         cur_norm();
         std::string why = zip_messages[code];
         why.erase(0, why.find_first_not_of(' '));
         why.erase(why.find_last_not_of(' ') + 1);
-        if (!zip_open_error.empty()) why = zip_open_error; // the system's reason
-        zr_error("zrzip: " + z.archive + ": " + why);
+        if (!zz.open_error.empty()) why = zz.open_error; // the system's reason
+        zr_error("zrzip: " + zz.archive + ": " + why);
         zr_exit(255);
     }
-    redraw_all();
+    redraw_all(zz);
 }
 
-void redraw_all() {
+void redraw_all(ZRZIP& zz) {
     con::window(1, 1, 80, zz.rows);
     con::textattr(zz.text_color);
     con::clrscr();
-    draw_bottom_row();
-    draw_key_bar();
-    draw_scroll_bar();
-    update_thumb();
-    draw_list();
+    draw_bottom_row(zz);
+    draw_key_bar(zz);
+    draw_scroll_bar(zz);
+    update_thumb(zz);
+    draw_list(zz);
 }
 
-void show_entry(int index, int attr) {
+void show_entry(const ZRZIP& zz, int index, int attr) {
     char line[81];
-    format_entry(index, line);
+    format_entry(zz, index, line);
     // Column 79 is the last the list may use: never the scroll bar.
     int n = std::min<int>(int(strlen(line)), 78);
     video.attribute = uint8_t(attr);
     const int y = index - zz.top_entry + 2;
     put_st(2, y, line, n);
-    // UTF-8 names in their own characters, whatever the code page.
+    // Names in their own characters: UTF-8 ones whatever the code page,
+    // the others in the one in use.
     std::string base, dir;
-    if (utf8_name_parts(index, base, dir)) {
-        const int utf8 = codepage_index_utf8();
-        put_file_field(3, y, base.data(), int(base.size()), int(NAME_FIELD), utf8);
+    int codepage;
+    if (name_parts(zz, index, base, dir, codepage)) {
+        put_file_field(3, y, base.data(), int(base.size()), int(NAME_FIELD), codepage);
         if (zz.crc_view == 0)
-            put_file_field(59, y, dir.data(), int(dir.size()), int(PATH_FIELD), utf8);
+            put_file_field(59, y, dir.data(), int(dir.size()), int(PATH_FIELD), codepage);
     }
 }
 
-void draw_list() {
+void draw_list(const ZRZIP& zz) {
     hide_cursor();
-    for (int i = zz.top_entry; i <= last_shown(); i++) show_entry(i, zz.text_color);
-    show_entry(zz.cur_entry, zz.select_color);
+    for (int i = zz.top_entry; i <= last_shown(zz); i++) show_entry(zz, i, zz.text_color);
+    show_entry(zz, zz.cur_entry, zz.select_color);
     show_cursor();
 }
 
-void move_thumb(int row) {
+void move_thumb(ZRZIP& zz, int row) {
     put_cell(80, zz.thumb_row, TRACK, zz.heading_color);
     put_cell(80, row, TRACK, zz.alert_attr);
     zz.thumb_row = row;
 }
 
-void update_thumb() {
+void update_thumb(ZRZIP& zz) {
     int row = 3;
     if (zz.last_entry > zz.visible)
         row = 3 + (zz.visible - 2) * zz.top_entry / (zz.last_entry - zz.visible);
-    move_thumb(row);
+    move_thumb(zz, row);
 }
 
-void move_to(int index) {
-    ZRZIP& z = zz;
-    if (index == z.cur_entry) return;
+void move_to(ZRZIP& zz, int index) {
+    if (index == zz.cur_entry) return;
     // The driver here never moves the pointer by itself, so there is no
     // position to remember and put back around the rewrite.
     hide_cursor();
-    show_entry(z.cur_entry, z.text_color);
-    if (index < z.top_entry || index > z.top_entry + z.visible) {
-        int diff = index - z.cur_entry;
+    show_entry(zz, zz.cur_entry, zz.text_color);
+    if (index < zz.top_entry || index > zz.top_entry + zz.visible) {
+        int diff = index - zz.cur_entry;
         if (diff >= -5 && diff <= 5) {
             // Row by row: the key bar, bottom row and scroll bar stay.
-            video.attribute = uint8_t(z.text_color);
-            for (int k = 0; k < diff && z.top_entry + z.visible < z.last_entry; k++) {
-                scr_win(6, 1, 1, 2, 79, z.rows - 1);
-                z.top_entry++;
-                show_entry(z.top_entry + z.visible, z.text_color);
+            video.attribute = uint8_t(zz.text_color);
+            for (int k = 0; k < diff && zz.top_entry + zz.visible < zz.last_entry; k++) {
+                scr_win(6, 1, 1, 2, 79, zz.rows - 1);
+                zz.top_entry++;
+                show_entry(zz, zz.top_entry + zz.visible, zz.text_color);
             }
-            for (int k = 0; k > diff && z.top_entry > 0; k--) {
-                scr_win(7, 1, 1, 2, 79, z.rows - 1);
-                z.top_entry--;
-                show_entry(z.top_entry, z.text_color);
+            for (int k = 0; k > diff && zz.top_entry > 0; k--) {
+                scr_win(7, 1, 1, 2, 79, zz.rows - 1);
+                zz.top_entry--;
+                show_entry(zz, zz.top_entry, zz.text_color);
             }
         } else {
-            z.top_entry = index + z.visible < z.last_entry ? index : z.last_entry - z.visible;
-            draw_list();
+            zz.top_entry = index + zz.visible < zz.last_entry ? index : zz.last_entry - zz.visible;
+            draw_list(zz);
         }
     }
-    z.cur_entry = index;
-    show_entry(z.cur_entry, z.select_color);
+    zz.cur_entry = index;
+    show_entry(zz, zz.cur_entry, zz.select_color);
     show_cursor();
-    update_thumb();
+    update_thumb(zz);
 }
 
-void jump_to(int index) {
-    ZRZIP& z = zz;
-    if (z.last_entry < z.visible) z.top_entry = 0;
-    else z.top_entry = index + z.visible > z.last_entry ? z.last_entry - z.visible : index;
-    z.cur_entry = index;
-    draw_list();
+void jump_to(ZRZIP& zz, int index) {
+    if (zz.last_entry < zz.visible) zz.top_entry = 0;
+    else zz.top_entry = index + zz.visible > zz.last_entry ? zz.last_entry - zz.visible : index;
+    zz.cur_entry = index;
+    draw_list(zz);
 }
 
-void rewrite_marks() {
-    for (int i = zz.top_entry; i <= last_shown(); i++)
+void rewrite_marks(const ZRZIP& zz) {
+    for (int i = zz.top_entry; i <= last_shown(zz); i++)
         put_cell(2, i - zz.top_entry + 2, char(zz.entry_table[size_t(i)].mark),
                  i == zz.cur_entry ? zz.alert_attr : zz.text_color);
 }

@@ -5,7 +5,8 @@
 int main(int argc, char** argv) {
     zr_options(argc, argv, zip_program);
     zr_init(zip_program, argc, argv);
-    zrzip_start(argc, argv);
-    main_loop();
+    ZRZIP zz; // the one archive of this run
+    zrzip_start(zz, argc, argv);
+    main_loop(zz);
     viewer_exit(0);
 }

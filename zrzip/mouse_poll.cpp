@@ -23,14 +23,14 @@ void wait_buttons_up() {
 
 // A press on a list row: the highlighted member gives a code; another
 // member takes the highlight.
-int list_click(int buttons, int row) {
+int list_click(ZRZIP& zz, int buttons, int row) {
     int index = zz.top_entry + row - 2;
     if (index == zz.cur_entry) return buttons == 2 ? 135 : K_ENTER;
     if (index > zz.last_entry) return NOTHING;
     hide_cursor();
-    show_entry(zz.cur_entry, zz.text_color);
+    show_entry(zz, zz.cur_entry, zz.text_color);
     zz.cur_entry = index;
-    show_entry(zz.cur_entry, zz.select_color);
+    show_entry(zz, zz.cur_entry, zz.select_color);
     show_cursor();
     wait_buttons_up();
     return NOTHING;
@@ -38,39 +38,39 @@ int list_click(int buttons, int row) {
 
 // A press on the thumb: it follows the pointer down column 80, and the
 // list follows it when the button comes up.
-void drag_thumb() {
+void drag_thumb(ZRZIP& zz) {
     if (zz.last_entry <= zz.visible) return;
     int b, col, row;
     for (;;) {
         mouse_cell(&b, &col, &row);
         if (!b || col != 80) break;
-        if (row != zz.thumb_row && row >= 4 && row <= zz.rows - 2) move_thumb(row);
+        if (row != zz.thumb_row && row >= 4 && row <= zz.rows - 2) move_thumb(zz, row);
     }
     if (zz.visible <= 2) return; // no track to measure against
     int span = zz.last_entry - zz.visible;
     // A thumb left on row 3 would give a top above the first member.
     int top = std::clamp((zz.thumb_row - 4) * span / (zz.visible - 2), 0, span);
     if (top == zz.top_entry) return;
-    show_entry(zz.cur_entry, zz.text_color);
+    show_entry(zz, zz.cur_entry, zz.text_color);
     zz.top_entry = top;
     if (zz.cur_entry < top || zz.cur_entry > top + zz.visible) zz.cur_entry = top;
-    draw_list();
+    draw_list(zz);
 }
 
-int scroll_bar_click(int row) {
+int scroll_bar_click(ZRZIP& zz, int row) {
     if (row == 2) return K_UP;
     if (row == zz.rows - 1) return K_DOWN;
     if (row < zz.thumb_row) return K_PGUP;
     if (row > zz.thumb_row) return K_PGDN;
-    drag_thumb();
+    drag_thumb(zz);
     return NOTHING;
 }
 
-int list_zones(int buttons, int col, int row) {
+int list_zones(ZRZIP& zz, int buttons, int col, int row) {
     if (row == 1) return key_bar_click(col);
     if (row < 2 || row > zz.rows - 1) return NOTHING;
-    if (col == 80) return scroll_bar_click(row);
-    return list_click(buttons, row);
+    if (col == 80) return scroll_bar_click(zz, row);
+    return list_click(zz, buttons, row);
 }
 
 // Pop-up menus: a click on an item gives its row (from 0); rows 1 and 2 do
@@ -87,9 +87,9 @@ int ok_cancel(int col) {
     return NOTHING;
 }
 
-int zones(int mode, int buttons, int col, int row) {
+int zones(ZRZIP& zz, int mode, int buttons, int col, int row) {
     switch (mode) {
-    case MODE_LIST: return list_zones(buttons, col, row);
+    case MODE_LIST: return list_zones(zz, buttons, col, row);
     case MODE_MARK_MENU: return menu_zones(col, row, 24, 45, 3, 6);
     case MODE_EXTRACT_MENU: return menu_zones(col, row, 59, 76, 3, 5);
     case MODE_EXTRACT:
@@ -104,16 +104,16 @@ int zones(int mode, int buttons, int col, int row) {
 
 } // namespace
 
-int poll_mouse(int mode) {
+int poll_mouse(ZRZIP& zz, int mode) {
     if (!mouse_installed) return 0;
     POLL_RULES rules;
-    rules.stop = [] { return zz.cur_entry == -1; }; // no list to click on
+    rules.stop = [&zz] { return zz.cur_entry == -1; }; // no list to click on
     return poll_zones(
-        zz.repeat_flag, [mode](int b, int col, int row) { return zones(mode, b, col, row); }, rules);
+        zz.repeat_flag, [&zz, mode](int b, int col, int row) { return zones(zz, mode, b, col, row); }, rules);
 }
 
-int next_key(int mode) {
-    int code = zz.mouse_present ? poll_mouse(mode) : 0;
+int next_key(ZRZIP& zz, int mode) {
+    int code = zz.mouse_present ? poll_mouse(zz, mode) : 0;
     if (!code) {
         unsigned char scan;
         code = bgetch(&scan);

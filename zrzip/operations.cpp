@@ -19,6 +19,7 @@
 #include "mouse.h"
 #include "operations.h"
 #include "video.h"
+#include "viewer.h"
 #include "zrzip.h"
 
 namespace {
@@ -64,16 +65,20 @@ std::string box_name(const std::string& name, size_t room) {
     return cell_text(name.size() > room ? name.substr(0, room - 3) + "..." : name);
 }
 
-// The message box, saying why the member cannot be used.
-void refuse(const std::string& before, const std::string& base, const std::string& after) {
+// The message box, saying why the highlighted member cannot be used.
+void refuse(const ZRZIP& zz, const std::string& before, const std::string& base, const std::string& after) {
     const size_t room = 72; // the widest message the box holds
     size_t used = before.size() + after.size();
-    std::string text = before + box_name(base, used < room - 8 ? room - used : 8) + after;
-    press_any_key(text.c_str());
+    const std::string name = box_name(record_base(zz, zz.cur_entry, base), used < room - 8 ? room - used : 8);
+    press_any_key((before + name + after).c_str(), [&] {
+        // The message starts in the box's fourth column of its second row.
+        put_member_name(zz, zz.cur_entry, video.windowx1 + 4 + int(before.size()), video.windowy1 + 2,
+                        int(name.size()), viewer.heading_color);
+    });
 }
 
 // Room for a member of `need` bytes in the work area.
-bool fits(uint64_t need, uint64_t& free_bytes) {
+bool fits(const ZRZIP& zz, uint64_t need, uint64_t& free_bytes) {
     struct statvfs fs;
     if (statvfs(zz.work_area.c_str(), &fs) != 0) return true; // unknown: unzip will tell
     free_bytes = uint64_t(fs.f_bavail) * fs.f_frsize;
@@ -99,25 +104,24 @@ std::vector<std::string> lines_of(int fd) {
 // The shared steps: the highlighted member extracted into the work area,
 // which is then current.  False (screen and set-aside file restored) when
 // it was not extracted whole.
-bool extract_for_use(std::string& base) {
-    ZRZIP& z = zz;
-    std::string stored = stored_name(z.cur_entry);
+bool extract_for_use(ZRZIP& zz, std::string& base) {
+    std::string stored = stored_name(zz, zz.cur_entry);
     base = stored_base(stored);
     // A directory entry, or a name no file can have.
     if (base.empty() || base == "." || base == "..") return false;
-    const std::string& home = work_area();
+    const std::string& home = work_area(zz);
     if (home.empty()) return false;
     // A member larger than the room left is never begun.
-    uint64_t size = member_size(z.cur_entry), free_bytes = 0;
-    if (!fits(size, free_bytes)) {
-        refuse("", base, " needs " + std::to_string(size) + " bytes, " + std::to_string(free_bytes) + " are free.");
+    uint64_t size = member_size(zz, zz.cur_entry), free_bytes = 0;
+    if (!fits(zz, size, free_bytes)) {
+        refuse(zz, "", base, " needs " + std::to_string(size) + " bytes, " + std::to_string(free_bytes) + " are free.");
         return false;
     }
     make_current(home);
-    z.set_aside = false;
+    zz.set_aside = false;
     if (exists(base)) {
         unlink(SET_ASIDE);
-        z.set_aside = rename(base.c_str(), SET_ASIDE) == 0;
+        zz.set_aside = rename(base.c_str(), SET_ASIDE) == 0;
     }
     // Its messages are kept off the terminal, to be shown when it fails,
     // in a file with no name (nothing to clear away).
@@ -128,11 +132,11 @@ bool extract_for_use(std::string& base) {
         if (err_fd >= 0) unlink(name.c_str());
     }
     std::vector<std::string> before = names_here();
-    make_current(work_directory());
-    save_screen();
-    std::string unzip = helper_path("pkunzip");
-    if (unzip.empty()) show_and_wait({cannot_start("pkunzip")});
-    else run_child({unzip, z.archive, "--literal", home, stored}, true, err_fd);
+    make_current(work_directory(zz));
+    save_screen(zz);
+    std::string unzip = helper_path(zz, "pkunzip");
+    if (unzip.empty()) show_and_wait(zz, {cannot_start("pkunzip")});
+    else run_child({unzip, zz.archive, "--literal", home, stored}, true, err_fd);
     make_current(home);
     if (!extracted(base)) adopt_extracted(before, base);
     std::vector<std::string> said = lines_of(err_fd);
@@ -141,16 +145,16 @@ bool extract_for_use(std::string& base) {
     if (!whole) {
         bool short_copy = extracted(base);
         if (short_copy) unlink(base.c_str());
-        if (z.set_aside) rename(SET_ASIDE, base.c_str());
-        z.set_aside = false;
-        restore_screen();
+        if (zz.set_aside) rename(SET_ASIDE, base.c_str());
+        zz.set_aside = false;
+        restore_screen(zz);
         show_cursor();
         if (short_copy)
-            refuse("", base, " came out short: " + std::to_string(st.st_size) + " of " + std::to_string(size) + " bytes.");
+            refuse(zz, "", base, " came out short: " + std::to_string(st.st_size) + " of " + std::to_string(size) + " bytes.");
         else if (!said.empty()) {
-            save_screen();
-            show_and_wait(said);
-            restore_screen();
+            save_screen(zz);
+            show_and_wait(zz, said);
+            restore_screen(zz);
             show_cursor();
         }
         return false;
@@ -159,11 +163,11 @@ bool extract_for_use(std::string& base) {
 }
 
 // The extracted copy goes, the set-aside file gets its name back.
-void finish_use(const std::string& base) {
+void finish_use(ZRZIP& zz, const std::string& base) {
     unlink(base.c_str());
     if (zz.set_aside) rename(SET_ASIDE, base.c_str());
     zz.set_aside = false;
-    restore_screen();
+    restore_screen(zz);
     show_cursor();
 }
 
@@ -191,7 +195,7 @@ std::string start_problem(const std::vector<std::string>& argv, bool native) {
 
 // Starts the member: through the DOS emulator that ZR_DOS names, with the
 // member's path, else the file itself.
-void start_member(const std::string& base) {
+void start_member(const ZRZIP& zz, const std::string& base) {
     std::string path = zz.work_area + "/" + base;
     std::vector<std::string> argv;
     const char* dos = getenv("ZR_DOS");
@@ -210,7 +214,7 @@ void start_member(const std::string& base) {
         run_child(argv);
         return;
     }
-    show_and_wait({"Cannot run " + base + ":", why});
+    show_and_wait(zz, {"Cannot run " + base + ":", why});
 }
 
 // zr opens a member in the program that reads it (an archive in another
@@ -222,34 +226,34 @@ const char* viewer_program() {
 
 } // namespace
 
-void save_screen() { save_under(zz.screen_save, 1, 1, 80, zz.rows); }
+void save_screen(ZRZIP& zz) { save_under(zz.screen_save, 1, 1, 80, zz.rows); }
 
-void restore_screen() {
+void restore_screen(const ZRZIP& zz) {
     con::window(1, 1, 80, zz.rows);
     con::puttext(1, 1, 80, zz.rows, zz.screen_save);
 }
 
-void view_member() {
+void view_member(ZRZIP& zz) {
     std::string base;
-    if (zz.cur_entry < 0 || !extract_for_use(base)) return;
+    if (zz.cur_entry < 0 || !extract_for_use(zz, base)) return;
     // The viewer (zr or zrview) on the name in the current directory.
-    std::vector<std::string> argv{helper_path(viewer_program()), base};
+    std::vector<std::string> argv{helper_path(zz, viewer_program()), base};
     for (size_t i = 2; i <= 6 && i < zz.words.size(); i++) argv.push_back(zz.words[i]);
-    if (argv[0].empty()) show_and_wait({cannot_start(viewer_program())});
+    if (argv[0].empty()) show_and_wait(zz, {cannot_start(viewer_program())});
     else run_child(argv);
     cur_off();
-    finish_use(base);
+    finish_use(zz, base);
 }
 
-void run_member() {
-    if (zz.cur_entry < 0 || !is_program(stored_base(stored_name(zz.cur_entry)))) return;
+void run_member(ZRZIP& zz) {
+    if (zz.cur_entry < 0 || !is_program(stored_base(stored_name(zz, zz.cur_entry)))) return;
     std::string base;
-    if (!extract_for_use(base)) return;
+    if (!extract_for_use(zz, base)) return;
     cur_norm();
-    start_member(base);
+    start_member(zz, base);
     cur_off();
     // The program may have reset the mouse driver.
     zz.mouse_present = got_mouse() != 0;
     hide_cursor();
-    finish_use(base);
+    finish_use(zz, base);
 }

@@ -53,7 +53,7 @@ std::string screen_text(const std::string& s) {
 
 } // namespace
 
-void show_and_wait(const std::vector<std::string>& lines) {
+void show_and_wait(const ZRZIP& zz, const std::vector<std::string>& lines) {
     // As a console would show them: long lines go on on the next row.
     std::vector<std::string> rows;
     for (const std::string& l : lines) {
@@ -76,7 +76,7 @@ void show_and_wait(const std::vector<std::string>& lines) {
     bgetch(&scan);
 }
 
-std::string helper_path(const std::string& name) {
+std::string helper_path(const ZRZIP& zz, const std::string& name) {
     for (const std::string& dir : {zz.home_dir, zz.home_dir + "/../libexec/zr"}) {
         std::string path = dir + "/" + name;
         struct stat st;
@@ -89,16 +89,16 @@ std::string cannot_start(const std::string& name) {
     return "Cannot start " + name + ": not found beside zrzip, in ../libexec/zr or on PATH.";
 }
 
-void run_archiver(const std::vector<std::string>& argv) {
+void run_archiver(ZRZIP& zz, const std::vector<std::string>& argv) {
     std::vector<std::string> args = argv;
-    args[0] = helper_path(argv[0]);
+    args[0] = helper_path(zz, argv[0]);
     if (args[0].empty()) {
-        show_and_wait({cannot_start(argv[0])});
+        show_and_wait(zz, {cannot_start(argv[0])});
         return;
     }
     std::string log;
-    if (!work_area().empty()) {
-        log = work_area() + "/zr$msg$";
+    if (!work_area(zz).empty()) {
+        log = work_area(zz) + "/zr$msg$";
         unlink(log.c_str());
         setenv("ZR_MESSAGES", log.c_str(), 1);
     }
@@ -110,5 +110,5 @@ void run_archiver(const std::vector<std::string>& argv) {
         for (std::string l; std::getline(in, l);) lines.push_back(l);
         unlink(log.c_str());
     }
-    show_and_wait(lines);
+    show_and_wait(zz, lines);
 }

@@ -13,7 +13,8 @@
 
 namespace {
 
-// Copy for the exit and signal handlers, which may run after zz is gone.
+// Copy for the exit and signal handlers, which have no state to go by and
+// may run after it is gone.
 char g_remove[PATH_MAX] = "";
 
 struct linux_dirent64 {
@@ -70,13 +71,12 @@ std::string current_dir() {
 
 } // namespace
 
-std::string stored_name(int index) {
-    const ZRZIP& z = zz;
-    if (index < 0 || index > z.last_entry) return "";
-    const zip_entry& r = z.entry_table[size_t(index)];
+std::string stored_name(const ZRZIP& zz, int index) {
+    if (index < 0 || index > zz.last_entry) return "";
+    const zip_entry& r = zz.entry_table[size_t(index)];
     // The entry where the reader found it: a list of every member takes one step each.
     CENTRAL_ENTRY ce;
-    if (central_entry(z.cdir.data(), z.cdir.size(), r.central, ce)) {
+    if (central_entry(zz.cdir.data(), zz.cdir.size(), r.central, ce)) {
         std::string name(reinterpret_cast<const char*>(ce.name), ce.name_len);
         name.resize(strlen(name.c_str()));
         return name;
@@ -85,7 +85,7 @@ std::string stored_name(int index) {
     return r.path[0] == ' ' ? std::string(r.name) : std::string(r.path) + "/" + r.name;
 }
 
-uint64_t member_size(int index) {
+uint64_t member_size(const ZRZIP& zz, int index) {
     // The reader took a zip64 size where the entry has one.
     if (index < 0 || index > zz.last_entry) return 0;
     return zz.entry_table[size_t(index)].size;
@@ -96,7 +96,7 @@ std::string stored_base(const std::string& stored) {
     return s == std::string::npos ? stored : stored.substr(s + 1);
 }
 
-std::string work_directory() {
+std::string work_directory(ZRZIP& zz) {
     if (zz.start_dir.empty()) {
         zz.start_dir = current_dir();
         // The commands leave the work area current: a printer file named
@@ -108,22 +108,21 @@ std::string work_directory() {
     return zz.work_dir.empty() ? zz.start_dir : zz.work_dir;
 }
 
-const std::string& work_area() {
-    ZRZIP& z = zz;
-    if (!z.work_area.empty()) return z.work_area;
-    work_directory(); // the start directory, before any change
+const std::string& work_area(ZRZIP& zz) {
+    if (!zz.work_area.empty()) return zz.work_area;
+    work_directory(zz); // the start directory, before any change
     // Ended by a signal, zrzip ends its child and takes its files with it.
     end_signals_cleanup(remove_work_area);
     const char* tmp = getenv("TMPDIR");
     std::string base = tmp && *tmp ? tmp : "/tmp";
-    if (base[0] != '/') base = z.start_dir + "/" + base;
+    if (base[0] != '/') base = zz.start_dir + "/" + base;
     std::string tmpl = base + "/zrzip-XXXXXX";
     if (tmpl.size() < sizeof g_remove && mkdtemp(tmpl.data())) {
-        z.work_area = tmpl;
+        zz.work_area = tmpl;
         strcpy(g_remove, tmpl.c_str());
         atexit(remove_work_area);
     }
-    return z.work_area;
+    return zz.work_area;
 }
 
 void make_current(const std::string& dir) {
@@ -132,22 +131,21 @@ void make_current(const std::string& dir) {
     }
 }
 
-bool any_marked() {
+bool any_marked(const ZRZIP& zz) {
     for (const zip_entry& e : zz.entry_table)
         if (e.mark == MARKED) return true;
     return false;
 }
 
-bool write_list_file() {
-    ZRZIP& z = zz;
-    const std::string& dir = work_area();
+bool write_list_file(ZRZIP& zz) {
+    const std::string& dir = work_area(zz);
     if (dir.empty()) return false;
-    z.list_file = dir + "/$ZRZW$.$$$";
-    int fd = open(z.list_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    zz.list_file = dir + "/$ZRZW$.$$$";
+    int fd = open(zz.list_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     std::string text;
-    for (int i = 0; i <= z.last_entry; i++)
-        if (z.entry_table[size_t(i)].mark == MARKED) text += stored_name(i) + '\0';
+    for (int i = 0; i <= zz.last_entry; i++)
+        if (zz.entry_table[size_t(i)].mark == MARKED) text += stored_name(zz, i) + '\0';
     // Write errors after a successful create are not reported.
     for (size_t done = 0; done < text.size();) {
         ssize_t w = write(fd, text.data() + done, text.size() - done);

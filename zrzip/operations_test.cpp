@@ -374,6 +374,43 @@ TEST_F(Operations, ZrzipDeleteNamesTheHighlightedMember) {
     EXPECT_EQ(after.attr_at(2, 4), 31);
 }
 
+// The boxes show a name as the list does: in the code page in use, or as
+// UTF-8 when flagged so, with the line ends still '?'.
+TEST_F(Operations, ZrzipBoxesShowNamesInTheirCodePage) {
+    const std::string cp866 = "\x8F\xE0\xA8\xA2\xA5\xE2.TXT"; // "Privet.TXT"
+    const std::string utf8 = "\xD0\x9F\xD1\x80\xD0\xB8.TXT";  // "Pri.TXT"
+    struct Case {
+        std::string name;
+        uint16_t flags;
+        const char* codepage;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {cp866, 0, "", glyphs(cp866)},
+        {cp866, 0, "866", "\u041F\u0440\u0438\u0432\u0435\u0442.TXT"},
+        {"\x8F\n" + cp866, 0, "866", "\u041F?\u041F\u0440\u0438\u0432\u0435\u0442.TXT"},
+        {utf8, 0x0800, "", "\u041F\u0440\u0438.TXT"},
+        {utf8, 0x0800, "866", "\u041F\u0440\u0438.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codepage + (" " + c.shown));
+        Member m;
+        m.name = c.name;
+        m.flags = c.flags;
+        m.size = 5000; // longer than the stand-in's copy: it comes out short
+        zip = dir + "/TEST.ZIP";
+        zrtest::write_file(zip, archive({m}));
+        env["ZR_CODEPAGE"] = c.codepage;
+        env["ZR_RECORD_EXTRACT"] = "1";
+        auto r = run("key F2\ndump\nkey Esc\nkey Enter\ndump\nkey Space\nkey Esc\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_GE(r.dumps.size(), 2u);
+        EXPECT_NE(r.dumps[0].row(9).find("Deleting " + c.shown + " From TEST.ZIP"), std::string::npos)
+            << r.dumps[0].row(9);
+        EXPECT_NE(r.dumps[1].row(7).find(c.shown + " came out short: "), std::string::npos) << r.dumps[1].row(7);
+    }
+}
+
 TEST_F(Operations, ZrzipDeleteMarkedThenTheListStartsAgainUnmarked) {
     archive_of(FIVE);
     auto r = run("key Space\nkey Down\nkey Space\nkey Alt+D\ndump\nkey Enter\nkey Space\ndump\nkey Esc\n");

@@ -26,7 +26,7 @@ const char help[] =
     "  ZR_DOS      a DOS emulator's command for running members (e.g. dosbox)\n"
     "  ZR_PRINTER  where F8 prints: a file, or |command (default |lp)\n"
     "  ZR_MOUSE=0  no mouse;  TMPDIR  where members are extracted for viewing\n"
-    "  ZR_CODEPAGE (or --codepage=NAME first)  the viewer's; UTF-8 names as such\n"
+    "  ZR_CODEPAGE (or --codepage=NAME first)  names, viewer; flagged UTF-8 as such\n"
     "\n"
     "Exit status: 0, or 255 when the archive cannot be read (reason on stderr).\n";
 

@@ -368,15 +368,31 @@ TEST(ListScreen, ArchivesOfToday) {
 }
 
 // Names flagged UTF-8 show their characters in every code page; the
-// others stay bytes of the code page the archive was made in (437).
-TEST(ListScreen, Utf8NamesInEveryCodePage) {
+// others are bytes of the code page in use, 437 when none is chosen.
+TEST(ListScreen, NamesInTheirCodePage) {
     std::vector<Member> ms = {member("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82/"
                                      "\xD0\xBC\xD0\xB8\xD1\x80.txt"),
                               member(std::string(8, 'x') + "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5.txt"),
-                              member("N\x81.TXT")};
+                              member("\x84\xA8\xE0/\x8F\xE0\xA8\xA2\xA5\xE2\x07.TXT")};
     ms[0].flags = ms[1].flags = 0x0800;
     const std::string zip = write_zip(ms);
-    for (const char* cp : {"", "866", "1252", "utf-8"}) {
+    // The unflagged name, in code page 866 "Dir/Privet" with a bell in it:
+    // its name and directory fields as each setting shows them.
+    struct Case {
+        const char* codepage;
+        std::string name, dir;
+    };
+    const Case cases[] = {
+        {"", glyphs("\x8F\xE0\xA8\xA2\xA5\xE2\x07.TXT    "), glyphs("\x84\xA8\xE0" + std::string(16, ' '))},
+        {"866", "\u041F\u0440\u0438\u0432\u0435\u0442" + glyphs("\x07") + ".TXT    ",
+         "\u0414\u0438\u0440" + std::string(16, ' ')},
+        {"850", "\u00C5\u00D3\u00BF\u00F3\u00D1\u00D4" + glyphs("\x07") + ".TXT    ",
+         "\u00E4\u00BF\u00D3" + std::string(16, ' ')},
+        // Read as UTF-8: E0 A8 A2 is one character, the other bytes their glyphs.
+        {"utf-8", "\u00C5\u0A22" + glyphs("\xA5\xE2\x07.TXT      "), glyphs("\x84\xA8\xE0" + std::string(16, ' '))},
+    };
+    for (const Case& c : cases) {
+        const char* cp = c.codepage;
         SCOPED_TRACE(cp);
         auto r = zrun(zip, "dump\nkey Esc\n", {{"ZR_CODEPAGE", cp}});
         ASSERT_EQ(r.status, 0) << r.err;
@@ -386,7 +402,8 @@ TEST(ListScreen, Utf8NamesInEveryCodePage) {
                                 "\u041F\u0440\u0438\u0432\u0435\u0442               " + glyphs("\x1E"));
         // 16 cells for 15: cut before the last wide character, then ».
         EXPECT_TRUE(d.row(3).starts_with(glyphs(" \xFF") + "xxxxxxxx\u65E5\u65E5\u65E5" + glyphs("\xAF     100")));
-        EXPECT_EQ(d.row(4), list_row("N\x81.TXT"));
+        EXPECT_EQ(d.row(4), glyphs(" \xFF") + c.name + glyphs("     100  1-01-99  0:05a    a A-Ver 2    ") +
+                                c.dir + glyphs("  \xB0"));
     }
     // A name from another system's archiver.
     const std::string ru = std::string(ZR_SOURCE_DIR) + "/../shared/corpus/zip/zip_filename_utf8_ru.zip";

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <new>
+#include "codepage.h"
 #include "cp437.h"
 #include "files.h"
 #include "zip_directory.h"
@@ -88,8 +89,7 @@ uint64_t entry_size(const CENTRAL_ENTRY& ce) {
     return size;
 }
 
-int parse_directory(int fd, int64_t length) {
-    ZRZIP& z = zz;
+int parse_directory(ZRZIP& zz, int fd, int64_t length) {
     uint64_t file_size = uint64_t(std::max<int64_t>(length, 0));
     arc::ReadAt from_file = arc::file_reader(fd, file_size);
     arc::ZipDirectory d;
@@ -98,20 +98,20 @@ int parse_directory(int fd, int64_t length) {
     if (d.count == 0) return ZIP_EMPTY;
     // The directory's place or size needs a zip64 field the archive lacks.
     if (d.zip64_missing) return ZIP_TOO_LARGE;
-    z.cdir_size = d.size;
-    z.cdir_offset = d.offset;
+    zz.cdir_size = d.size;
+    zz.cdir_offset = d.offset;
 
     // Only what lies within the file is read; an entry reaching past it
     // finds no signature there and the directory is damaged.
     size_t have = d.offset < file_size ? size_t(std::min(d.size, file_size - d.offset)) : 0;
-    z.cdir.assign(have, 0);
-    have = from_file(d.offset, z.cdir.data(), have);
+    zz.cdir.assign(have, 0);
+    have = from_file(d.offset, zz.cdir.data(), have);
     // Every entry takes at least its fixed header: the stated count
     // cannot reserve more than the directory holds.
     std::vector<zip_entry> table;
     table.reserve(size_t(std::min<uint64_t>(d.count, have / ENTRY_HEADER + 1)));
 
-    const uint8_t* cd = z.cdir.data();
+    const uint8_t* cd = zz.cdir.data();
     size_t p = 0;
     uint64_t i = 0;
     do {
@@ -133,8 +133,8 @@ int parse_directory(int fd, int64_t length) {
     } while ((!d.count_known || i < d.count) && p < d.size);
 
     // A directory that ends early lists only the entries it filled.
-    z.entry_table.swap(table);
-    z.last_entry = int(z.entry_table.size()) - 1;
+    zz.entry_table.swap(table);
+    zz.last_entry = int(zz.entry_table.size()) - 1;
     return ZIP_OK;
 }
 
@@ -161,31 +161,28 @@ const char* method_name(unsigned method) {
     return "Unknown";
 }
 
-std::string zip_open_error;
-
-int read_zip() {
-    ZRZIP& z = zz;
+int read_zip(ZRZIP& zz) {
     FileKind kind;
-    int fd = open_input(z.archive.c_str(), &kind);
-    zip_open_error.clear();
+    int fd = open_input(zz.archive.c_str(), &kind);
+    zz.open_error.clear();
     if (fd < 0) return ZIP_UNREADABLE;
     if (kind == FileKind::stream || kind == FileKind::other) {
         close(fd);
-        zip_open_error = "not a regular file";
+        zz.open_error = "not a regular file";
         return ZIP_UNREADABLE;
     }
     int result;
     try {
-        result = parse_directory(fd, file_length(fd));
+        result = parse_directory(zz, fd, file_length(fd));
     } catch (const std::bad_alloc&) {
         result = ZIP_NO_MEMORY;
     }
     close(fd);
     if (result != ZIP_OK) {
         // No half-built table survives a failed pass.
-        z.entry_table.clear();
-        z.cdir.clear();
-        z.last_entry = -1;
+        zz.entry_table.clear();
+        zz.cdir.clear();
+        zz.last_entry = -1;
     }
     return result;
 }
@@ -196,12 +193,13 @@ std::string field(const char* text, size_t width) {
     return std::string(text, width - 1) + '\xAF';
 }
 
-bool utf8_name_parts(int index, std::string& base, std::string& dir) {
+bool name_parts(const ZRZIP& zz, int index, std::string& base, std::string& dir, int& codepage) {
     if (index < 0 || size_t(index) >= zz.entry_table.size()) return false;
     CENTRAL_ENTRY ce;
-    if (!central_entry(zz.cdir.data(), zz.cdir.size(), zz.entry_table[size_t(index)].central, ce) ||
-        !(get16(ce.header + 8) & UTF8_NAME))
+    if (!central_entry(zz.cdir.data(), zz.cdir.size(), zz.entry_table[size_t(index)].central, ce))
         return false;
+    codepage = get16(ce.header + 8) & UTF8_NAME ? codepage_index_utf8() : codepage_current();
+    if (codepage == CODEPAGE_437) return false;
     std::string full(reinterpret_cast<const char*>(ce.name), ce.name_len);
     full.resize(strlen(full.c_str()));
     const size_t slash = full.rfind('/');
@@ -210,7 +208,7 @@ bool utf8_name_parts(int index, std::string& base, std::string& dir) {
     return true;
 }
 
-char* format_entry(int index, char* line) {
+char* format_entry(const ZRZIP& zz, int index, char* line) {
     const zip_entry& e = zz.entry_table[size_t(index)];
     char size[24];
     snprintf(size, sizeof size, "%llu", static_cast<unsigned long long>(e.size));

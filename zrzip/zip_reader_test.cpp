@@ -30,25 +30,28 @@ std::string corpus_dir() {
     return stat(d.c_str(), &st) == 0 ? d : "";
 }
 
+// The state the last read left, as the program would hold it.
+ZRZIP zz;
+
 // The archive's result code; the table is left in zz.
 int read_bytes(const std::string& bytes) {
     std::string path = zrtest::scratch_dir() + "/t.zip";
     zrtest::write_file(path, bytes);
     zz = ZRZIP{};
     zz.archive = path;
-    return read_zip();
+    return read_zip(zz);
 }
 
 int read_path(const std::string& path) {
     zz = ZRZIP{};
     zz.archive = path;
-    return read_zip();
+    return read_zip(zz);
 }
 
 std::string line_of(int index, int crc = 0) {
     zz.crc_view = crc;
     char line[81];
-    return format_entry(index, line);
+    return format_entry(zz, index, line);
 }
 
 // Standard output of a command started with an argument vector.
@@ -141,7 +144,7 @@ TEST(ReadZip, LargeDirectories) {
     EXPECT_EQ(read_bytes(archive64(many)), 0);
     EXPECT_EQ(zz.last_entry, 69999);
     EXPECT_STREQ(zz.entry_table[69999].name, "F69999.TXT");
-    EXPECT_EQ(stored_name(69999), "F69999.TXT");
+    EXPECT_EQ(stored_name(zz, 69999), "F69999.TXT");
 }
 
 TEST(ReadZip, Zip64EndRecordsAndSizes) {
@@ -162,7 +165,7 @@ TEST(ReadZip, Zip64EndRecordsAndSizes) {
         ASSERT_EQ(read_bytes(c.bytes), 0);
         ASSERT_EQ(zz.last_entry, 1);
         EXPECT_EQ(zz.entry_table[1].size, 5000000000ull);
-        EXPECT_EQ(member_size(1), 5000000000ull);
+        EXPECT_EQ(member_size(zz, 1), 5000000000ull);
         EXPECT_EQ(line_of(1).substr(16, 10), "5000000000");
     }
     // 0xFFFFFFFF without its zip64 field is the size as stored.
@@ -279,7 +282,7 @@ TEST(FormatEntry, YearsLongNamesAndUtf8Names) {
     EXPECT_STREQ(zz.entry_table[2].name, "\xB0?(x");
     EXPECT_STREQ(zz.entry_table[3].name, "caf\xC3\xA9.txt");
     // The archivers get the name as stored.
-    EXPECT_EQ(stored_name(0), u[0].name);
+    EXPECT_EQ(stored_name(zz, 0), u[0].name);
 }
 
 TEST(FormatEntry, LongLinesStopAt80Characters) {

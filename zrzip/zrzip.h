@@ -1,8 +1,10 @@
 // zrzip: the member list of one ZIP archive, and the work handed to the
-// archivers.  All program state lives in one ZRZIP record, `zz`.
+// archivers.  All program state lives in one ZRZIP record: main owns it and
+// hands it to every routine that uses it.
 #pragma once
 #include "viewer.h"
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ struct ZRZIP {
     int last_entry = -1;            // member count - 1
     std::vector<uint8_t> cdir;      // the central directory as read
     uint64_t cdir_size = 0, cdir_offset = 0; // offset: where it was found
+    // Why the archive could not be read, when the message table has no word for it.
+    std::string open_error;
 
     // Screen and list.
     int rows = 25;
@@ -71,8 +75,6 @@ struct ZRZIP {
     std::string file_spec;
 };
 
-extern ZRZIP zz;
-
 // Mouse poll modes: which clicks mean what in each dialog.
 enum {
     MODE_NONE = 0,
@@ -98,13 +100,13 @@ struct CENTRAL_ENTRY {
 // The entry at offset p; false where none stands whole there.
 bool central_entry(const uint8_t* cd, size_t size, size_t p, CENTRAL_ENTRY& e);
 const char* method_name(unsigned method);
-int read_zip();
-// Why the archive could not be read, when the message table has no word for it.
-extern std::string zip_open_error;
-char* format_entry(int index, char* line); // line: at least 81 characters
-// A name flagged UTF-8, as stored: its base and directory (" " for none).
-// False for the others, whose record fields are code page 437 already.
-bool utf8_name_parts(int index, std::string& base, std::string& dir);
+int read_zip(ZRZIP& zz);
+char* format_entry(const ZRZIP& zz, int index, char* line); // line: at least 81 characters
+// A name as stored, where the record's code page 437 fields do not show it
+// as it is: its base, its directory (" " for none) and the code page of its
+// bytes, UTF-8 for a name flagged so, else the one in use.  False for the
+// others: unflagged names while the code page is 437.
+bool name_parts(const ZRZIP& zz, int index, std::string& base, std::string& dir, int& codepage);
 // Text for a field of `width` cells: a longer one keeps its first
 // width - 1 characters and ends in a chevron, so long names that differ
 // early stay apart.
@@ -112,53 +114,62 @@ std::string field(const char* text, size_t width);
 constexpr size_t NAME_FIELD = 15, PATH_FIELD = 19;
 
 // Boxes, menus, mouse poll, line editor.
-void draw_box(int x1, int y1, int x2, int y2, bool shadow);
-void open_box(uint8_t* save, int x1, int y1, int x2, int y2, bool shadow);
+void draw_box(const ZRZIP& zz, int x1, int y1, int x2, int y2, bool shadow);
+void open_box(const ZRZIP& zz, uint8_t* save, int x1, int y1, int x2, int y2, bool shadow);
 // Restores what a box covered: with a shadow, (x1, y1) to (x2 + 2, y2 + 1).
-void close_box(const uint8_t* save, int x1, int y1, int x2, int y2);
-void message_box(int code, bool fatal);
-// One message over "[ Press Any Key To Continue ]", closed by a key or a click.
-void press_any_key(const char* msg);
-int popup_menu(int x1, int y1, int x2, int y2, const char* hot, int count, int mode,
+void close_box(const ZRZIP& zz, const uint8_t* save, int x1, int y1, int x2, int y2);
+void message_box(ZRZIP& zz, int code, bool fatal);
+// One message over "[ Press Any Key To Continue ]", closed by a key or a
+// click; over_message, when given, draws over the message before the wait.
+void press_any_key(const char* msg, const std::function<void()>& over_message = {});
+int popup_menu(ZRZIP& zz, int x1, int y1, int x2, int y2, const char* hot, int count, int mode,
                const char* const* items);
-int poll_mouse(int mode);
+int poll_mouse(ZRZIP& zz, int mode);
 // A click in the mode's zones, else the next key.
-int next_key(int mode);
+int next_key(ZRZIP& zz, int mode);
 // Text for the console's character output: the bytes it would act on
 // (bell, backspace, line ends: a member's name may hold them) become '?',
 // any other control byte shows as its glyph.
 std::string cell_text(std::string text);
 // Text at (x, y) of the current window in attribute attr, as cell_text.
 void put_text(int x, int y, const std::string& text, int attr);
+// The member's base name laid over `width` cells from (x, y) of the screen,
+// where a box's text has its record name: in its code page (see name_parts),
+// as cell_text treats it, ending in a chevron when longer.  Nothing where the
+// record's name shows it as it is.
+void put_member_name(const ZRZIP& zz, int index, int x, int y, int width, int attr);
+// The record's name for a box's text: the stored base in code page 437, one
+// character a cell for a name in UTF-8 (put_member_name lays it over).
+std::string record_base(const ZRZIP& zz, int index, const std::string& base);
 // "[    Enter for OK    ]" and "[  Escape to CANCEL  ]" on row y of a box.
-void ok_cancel_buttons(int y);
-int edit_line(char* text, int length, int mode, const char* enders);
+void ok_cancel_buttons(const ZRZIP& zz, int y);
+int edit_line(ZRZIP& zz, char* text, int length, int mode, const char* enders);
 
 // List screen.
-void zrzip_start(int argc, char** argv);
-void redraw_all();
-void draw_list();
-void show_entry(int index, int attr);
-void move_to(int index);
-void jump_to(int index);
-void update_thumb();
-void move_thumb(int row);
-void rewrite_marks();
-void run_command(int code);
-void mark_menu();
-void print_list();
-void main_loop();
+void zrzip_start(ZRZIP& zz, int argc, char** argv);
+void redraw_all(ZRZIP& zz);
+void draw_list(const ZRZIP& zz);
+void show_entry(const ZRZIP& zz, int index, int attr);
+void move_to(ZRZIP& zz, int index);
+void jump_to(ZRZIP& zz, int index);
+void update_thumb(ZRZIP& zz);
+void move_thumb(ZRZIP& zz, int row);
+void rewrite_marks(const ZRZIP& zz);
+void run_command(ZRZIP& zz, int code);
+void mark_menu(ZRZIP& zz);
+void print_list(ZRZIP& zz);
+void main_loop(ZRZIP& zz);
 
 // Incremental search.
 bool search_start_char(int c);
-void file_search(int first);
+void file_search(ZRZIP& zz, int first);
 
 // Work on members through the archivers.
-void view_member();
-void run_member();
-void extract_menu();
-void extract_members(int choice);
-void delete_members();
+void view_member(ZRZIP& zz);
+void run_member(ZRZIP& zz);
+void extract_menu(ZRZIP& zz);
+void extract_members(ZRZIP& zz, int choice);
+void delete_members(ZRZIP& zz);
 
 // This program as the toolkit knows it.
 extern const PROGRAM_DESC zip_program;

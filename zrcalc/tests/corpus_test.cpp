@@ -83,23 +83,24 @@ struct Sheet {
 class Corpus : public ::testing::TestWithParam<Sheet> {};
 
 TEST_P(Corpus, ShownCellsAgreeWithWks2csv) {
+    HeldCalc calc;
     if (find_on_path("wks2csv").empty()) GTEST_SKIP() << "wks2csv (libwps-tools) is not installed";
     std::string path = corpus_file(GetParam().name);
     if (path.empty()) GTEST_SKIP() << GetParam().name << " is not there";
     Table csv = parse_csv(capture({"wks2csv", path}));
     ASSERT_GT(csv.size(), 1u);
-    ASSERT_EQ(load_file(path, GetParam().variant), HEADER_OK);
+    ASSERT_EQ(load_file(calc, path, GetParam().variant), HEADER_OK);
 
     int numbers = 0, labels = 0, cut = 0;
     for (int r = 0; r <= calc.last_row; r++) {
         int last = -1;
-        each_cell(r, [&](int col, int64_t offset) {
+        each_cell(calc, r, [&](int col, int64_t offset) {
             if (col == last) return true; // the contents line and wks2csv take the first
             last = col;
             std::string theirs = size_t(r + 1) < csv.size() && size_t(col) < csv[r + 1].size()
                                      ? csv[r + 1][col] : "";
-            RECORD rec = fetch_record(offset, FETCH_GRID);
-            int width = col_w(col);
+            RECORD rec = fetch_record(calc, offset, FETCH_GRID);
+            int width = col_w(calc, col);
             char line[LINE_SIZE];
             memset(line, ' ', sizeof line);
             std::string where = std::string(GetParam().name) + " row " + std::to_string(r + 1) +
@@ -145,7 +146,7 @@ TEST_P(Corpus, ShownCellsAgreeWithWks2csv) {
         for (size_t c = 0; c < csv[r].size(); c++) {
             if (csv[r][c].empty()) continue;
             bool found = false;
-            each_cell(int(r - 1), [&](int col, int64_t) {
+            each_cell(calc, int(r - 1), [&](int col, int64_t) {
                 found = found || col == int(c);
                 return true;
             });
@@ -160,6 +161,7 @@ TEST_P(Corpus, ShownCellsAgreeWithWks2csv) {
 // --csv=raw against wks2csv on every cell: labels and dates (wks2csv shows
 // those as the sheet does) as text, numbers to wks2csv's six digits.
 TEST_P(Corpus, CsvAgreesWithWks2csvAndTheGrid) {
+    HeldCalc calc;
     if (find_on_path("wks2csv").empty()) GTEST_SKIP() << "wks2csv (libwps-tools) is not installed";
     std::string path = corpus_file(GetParam().name);
     if (path.empty()) GTEST_SKIP() << GetParam().name << " is not there";
@@ -180,11 +182,11 @@ TEST_P(Corpus, CsvAgreesWithWks2csvAndTheGrid) {
     auto cell = [](const Table& t, size_t r, size_t c) {
         return r < t.size() && c < t[r].size() ? t[r][c] : std::string();
     };
-    ASSERT_EQ(load_file(path, GetParam().variant), HEADER_OK);
-    auto opcode_at = [](int r, int c) {
+    ASSERT_EQ(load_file(calc, path, GetParam().variant), HEADER_OK);
+    auto opcode_at = [&calc](int r, int c) {
         int op = -1;
-        each_cell(r, [&](int col, int64_t offset) {
-            if (col == c && op < 0) op = fetch_record(offset, FETCH_GRID).opcode;
+        each_cell(calc, r, [&](int col, int64_t offset) {
+            if (col == c && op < 0) op = fetch_record(calc, offset, FETCH_GRID).opcode;
             return col <= c;
         });
         return op;
@@ -215,14 +217,14 @@ TEST_P(Corpus, CsvAgreesWithWks2csvAndTheGrid) {
 
     // --csv against the grid of the first screen, page by page down the sheet.
     calc.rows = 25;
-    compute_right_col();
+    compute_right_col(calc);
     for (calc.top_row = 0; size_t(calc.top_row) < shown.size(); calc.top_row += 21)
         for (int i = 0; i < 21 && size_t(calc.top_row + i) < shown.size(); i++) {
             char line[LINE_SIZE];
-            build_grid_line(i, line);
+            build_grid_line(calc, i, line);
             int x = 0;
-            for (int c = 0; c <= calc.right_col; x += col_w(c), c++) {
-                std::string grid = trim(std::string(line + x, size_t(std::min(col_w(c), 76 - x))));
+            for (int c = 0; c <= calc.right_col; x += col_w(calc, c), c++) {
+                std::string grid = trim(std::string(line + x, size_t(std::min(col_w(calc, c), 76 - x))));
                 std::string csv_cell = cell(shown, size_t(calc.top_row + i), size_t(c));
                 std::string where = std::string(GetParam().name) + " row " +
                                     std::to_string(calc.top_row + i + 1) + " column " +

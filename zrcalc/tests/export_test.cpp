@@ -92,3 +92,23 @@ TEST(Export, DumpMatchesTheScreens) {
 }
 
 } // namespace
+
+namespace {
+
+// A UTF-8 label: --dump lays it out by cells as the screen does, --csv keeps
+// its text; with no setting the dump shows each byte's glyph as before.
+TEST(Export, Utf8Labels) {
+    const std::string han = "\xE6\xBC\xA2", text = "\xC3\xA9" + han + "e\xCC\x81 over";
+    Writer w;
+    w.bof().dimensions(1, 1).window(9).label(0, 0, text).integer(1, 0, 5).eof();
+    Out dump = export_sheet(w.bytes, {"--codepage=utf-8", "--dump"});
+    ASSERT_EQ(dump.status, 0);
+    // é, the wide character, e with its mark, " over": the nine cells of A.
+    EXPECT_NE(dump.text.find("\n1   " + text + "       5\n"), std::string::npos) << dump.text;
+    Out csv = export_sheet(w.bytes, {"--codepage=utf-8", "--csv"});
+    EXPECT_EQ(csv.text, text + ",5\r\n");
+    Out plain = export_sheet(w.bytes, {"--dump"});
+    EXPECT_NE(plain.text.find("\n1   \xE2\x94\x9C\xE2\x8C\x90"), std::string::npos) << plain.text;
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "export.h"
 #include "headless.h"
 #include "sheet_loader.h"
 #include "wks_writer.h"
@@ -407,6 +408,67 @@ TEST(Screen, ResizeKeepsTheCellAndTheTopLeft) {
         EXPECT_EQ(d.attr_at(23, want[i].cursor_row), 79);
         EXPECT_EQ(d.row(d.rows), pad80("SHEET.WK1"));
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string rtrim(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// Each byte of a grid line as its code page 437 glyph, as one cell.
+std::string glyphs(const std::string& bytes) {
+    std::string out;
+    append_text(out, bytes.data(), bytes.size(), true);
+    return out;
+}
+
+// UTF-8 labels in UTF-8 are laid out by cells: a 2-byte letter, a wide
+// character and a combining mark take one, two and no cells; a wide
+// character never shows half.
+TEST(Screen, Utf8LabelsByCells) {
+    const std::string e_acute = "\xC3\xA9", han = "\xE6\xBC\xA2", mark = "\xCC\x81";
+    const std::string spill = e_acute + han + "e" + mark + " spills over";
+    struct Case {
+        const char* what;
+        wks::Kind kind;
+        char prefix;
+        std::string text;
+        std::string row; // the grid line, trailing blanks dropped
+        bool number_in_b = false;
+    } cases[] = {
+        {"left, spilling into B", wks::WK1, '\'', spill, e_acute + han + "e" + mark + " spills over"},
+        {"centred", wks::WK1, '^', e_acute + han, "   " + e_acute + han},
+        {"right in Quattro Pro: the last cell blank halves a wide character", wks::WQ1, '"',
+         han + han + han + han + han, han + han + han + han},
+        {"repeated wide character: the odd cell blank", wks::WK1, '\\', han, han + han + han + han},
+        {"wide character at the last cell of the grid", wks::WK1, '\'', std::string(75, 'a') + han,
+         std::string(75, 'a')},
+        {"a number in B over a wide character's second cell", wks::WK1, '\'', "abcdefgh" + han + "xyz",
+         "abcdefgh        5", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Writer w(c.kind);
+        w.bof().dimensions(2, 1).window(9).label(0, 0, c.text, c.prefix);
+        if (c.number_in_b) w.integer(1, 0, 5);
+        w.eof();
+        std::string name = c.kind == wks::WQ1 ? "SHEET.WQ1" : "SHEET.WK1";
+        zrtest::Run run = show(w.bytes, "dump\nkey Esc\n", name, false, {{"ZR_CODEPAGE", "utf-8"}});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(rtrim(run.dumps.at(0).row(4)), "1   " + c.row);
+    }
+    // The contents line takes the same layout; with no setting every byte is a cell.
+    Writer w;
+    w.bof().dimensions(2, 1).window(9).label(0, 0, spill).eof();
+    zrtest::Run utf8 = show(w.bytes, "dump\nkey Esc\n", "SHEET.WK1", false, {{"ZR_CODEPAGE", "utf-8"}});
+    EXPECT_EQ(rtrim(utf8.dumps.at(0).row(2)), "A1:  '" + spill);
+    zrtest::Run plain = show(w.bytes, "dump\nkey Esc\n");
+    EXPECT_EQ(rtrim(plain.dumps.at(0).row(4)), "1   " + glyphs(spill));
+    EXPECT_EQ(rtrim(plain.dumps.at(0).row(2)), "A1:  '" + glyphs(spill));
 }
 
 } // namespace

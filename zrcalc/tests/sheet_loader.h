@@ -8,16 +8,24 @@
 #include "calc.h"
 #include "headless.h"
 
-inline HeaderResult load_file(const std::string& path, Variant v) {
-    calc_reset();
+// A test's worksheet state; its memory and file go with it.
+struct HeldCalc : CALC {
+    HeldCalc() { calc_reset(*this); }
+    ~HeldCalc() { calc_reset(*this); }
+    HeldCalc(const HeldCalc&) = delete;
+    HeldCalc& operator=(const HeldCalc&) = delete;
+};
+
+inline HeaderResult load_file(CALC& calc, const std::string& path, Variant v) {
+    calc_reset(calc);
     calc.variant = v;
-    return read_sheet(open(path.c_str(), O_RDONLY));
+    return read_sheet(calc, open(path.c_str(), O_RDONLY));
 }
 
-inline HeaderResult load(const std::string& bytes, Variant v = V_LOTUS) {
+inline HeaderResult load(CALC& calc, const std::string& bytes, Variant v = V_LOTUS) {
     std::string path = zrtest::scratch_dir() + "/sheet";
     zrtest::write_file(path, bytes);
-    return load_file(path, v);
+    return load_file(calc, path, v);
 }
 
 // The real worksheets: in the shared corpus beside the checkout.
