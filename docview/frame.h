@@ -103,8 +103,14 @@ bool room_before(DOCVIEW& dv, int& pos, int k);
 int text_rows();                            // rows 2 .. R-1
 void draw_from_top(DOCVIEW& dv);
 void draw_screen(DOCVIEW& dv);
-// Writes 80 cells of a built line from the left column.
+// Writes 80 cells of a built line from the left column.  In UTF-8 the
+// line's bytes are laid out as characters first: one or two cells each,
+// marks joined to the cell before.
 void show_line(const DOCVIEW& dv, int row, const uint8_t* cells, int ncells);
+// The UTF-8 bytes of a built line that fill the 80 cells from cell left:
+// whole characters, a blank for each shown half of a wide character an
+// edge cuts, never part of a sequence.
+std::string visible_cells(const uint8_t* bytes, int n, int left);
 
 // --dump: every page PgDn shows, from the first to the last, on standard output.
 void dump_document(DOCVIEW& dv, int rows);

@@ -1,5 +1,8 @@
 // The frame the three document viewers share: screen, colours, keys, mouse,
 // the window on the file, start and exit.
+#include "codepage.h"
+#include "console.h"
+#include "cp437.h"
 #include "doc_test.h"
 #include "keys.h"
 #include "star.h"
@@ -344,5 +347,118 @@ TEST(Frame, ResizeKeepsTheTopLine) {
             }
             EXPECT_EQ(d.row(rows).rfind(path, 0), 0u) << p;
         }
+    }
+}
+
+namespace {
+
+// A filter that shows each line's bytes as they are: the frame's layout of
+// any file text, whatever the formats let through.
+void bytes_find_text(DOCVIEW& dv) { dv.text_start = 0; }
+void bytes_build_line(DOCVIEW& dv, uint8_t* cells) {
+    for (int col = 0; col < 512; col++) {
+        int c = byte_at(dv, dv.position);
+        if (c < 0) return;
+        step(dv, dv.position);
+        if (c == '\n') return;
+        cells[col] = uint8_t(c);
+    }
+}
+const DOCFILTER bytes_filter = {
+    wp_filter.program, "bytes", wp_filter.heading, 7, 512, bytes_find_text, bytes_build_line, nullptr, nullptr,
+    nullptr, nullptr,
+};
+
+// Row 2 as its 80 cells' text; the second cell of a wide character adds nothing.
+std::string row2() {
+    ScreenState s = screen_state();
+    std::string out;
+    for (size_t i = 80; i < 160; i++) {
+        const char32_t* code = nullptr;
+        int n = cell_text(s, i, code);
+        if (n == 0) out += cp437_utf8(s.cells[i * 2]);
+        for (int k = 0; k < n; k++) append_utf8(out, code[k]);
+    }
+    return out;
+}
+
+} // namespace
+
+// UTF-8 lines scrolled sideways: 80 cells from the left column, a wide
+// character cut by either edge a blank, a mark whose letter is off the
+// screen dropped.
+TEST(Frame, Utf8LinesScrollSidewaysByCells) {
+    setenv("ZR_CONSOLE", "headless", 1);
+    setenv("ZR_DUMP", (zrtest::scratch_dir() + "/dump").c_str(), 1);
+    char name[] = "zrwp";
+    char* argv[] = {name, nullptr};
+    zr_init(*wp_filter.program, 1, argv);
+    video.screenheight = 3;
+    const std::string W = "\xE4\xB8\xAD", mark = "\xCC\x81", dashes(73, '-');
+    // Cells: a b 中中 c e+mark, 73 dashes (6-78), 中中 (79-80), z.
+    const std::string line = "ab" + W + "ce" + mark + dashes + W + "z\n";
+    Loaded doc(bytes_filter, line);
+    DOCVIEW& dv = *doc.dv;
+    struct Case {
+        int left;
+        std::string row; // 80 cells
+    } cases[] = {
+        {0, "ab中ce" + mark + dashes + " "},
+        {1, "b中ce" + mark + dashes + "中"},
+        {3, " ce" + mark + dashes + "中z "},
+        {6, dashes + "中z" + std::string(4, ' ')},
+        {2, "中ce" + mark + dashes + "中z"},
+    };
+    codepage_use(codepage_index_utf8());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        while (dv.left_column < c.left) scroll_key(dv, K_RIGHT);
+        while (dv.left_column > c.left) scroll_key(dv, K_LEFT);
+        if (c.left == 0) draw_screen(dv);
+        EXPECT_EQ(row2(), c.row);
+        // --dump writes the same characters.
+        std::vector<std::string> rows;
+        dv.dump = &rows;
+        draw_screen(dv);
+        dv.dump = nullptr;
+        std::string text = c.row;
+        text.erase(text.find_last_not_of(' ') + 1);
+        EXPECT_EQ(rows.at(0).substr(0, rows.at(0).find_last_not_of(' ') + 1), text);
+    }
+    // In code page 437 a byte is a cell, as ever.
+    codepage_use(CODEPAGE_437);
+    scroll_key(dv, K_LEFT);
+    EXPECT_EQ(row2(), zrtest::glyphs(line.substr(1, 80)));
+    video.screenheight = 25;
+}
+
+// The WordPerfect and WordStar rules keep bytes above 127 out of a line
+// (function codes, the high bit): their screens are the same in UTF-8.
+TEST(Frame, Utf8LeavesWordPerfectAndWordStarAsTheyWere) {
+    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD e\xCC\x81 end\n";
+    for (std::string p : {"zrwp", "zrstar"}) {
+        std::string doc = p == "zrwp" ? "\xffWPC" + le32(16) + std::string(8, '\0') + text
+                                      : std::string(128, '\0') + text;
+        std::string path = fixture("doc", doc);
+        auto plain = view(p, path, "dump\nkey Right\ndump\nkey Esc\n");
+        auto utf8 = view(p, path, "dump\nkey Right\ndump\nkey Esc\n", 25, {{"ZR_CODEPAGE", "utf-8"}});
+        for (int i = 0; i < 2; i++) EXPECT_EQ(utf8.dumps.at(size_t(i)).text, plain.dumps.at(size_t(i)).text) << p;
+    }
+}
+
+// --dump goes on past pages that look alike: a run of 100 empty lines.
+TEST(Frame, DumpGoesPastBlankPages) {
+    for (std::string p : programs) {
+        std::string doc = doc_for(p, 1);
+        std::string eol = p == "zrwp" ? "\n" : "\r\n";
+        std::string tail;
+        for (int i = 0; i < 100; i++) tail += eol;
+        doc += tail + "last" + eol;
+        if (p == "zrword") doc.replace(14, 4, le32(uint32_t(doc.size())));
+        int status = -1;
+        std::string out = output_of({zrtest::bin(p), "--dump", fixture("doc", doc)}, &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(out.find("last\n"), std::string::npos) << p;
+        EXPECT_EQ(out.rfind("line 00000\n", 0), 0u) << p;
     }
 }

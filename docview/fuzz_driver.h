@@ -1,12 +1,14 @@
 // Shared body of the document viewer fuzz targets: the input is the
 // document (repeated past two windows when its first byte is odd, so that
-// the window moves), its last bytes choose the keys pressed.
+// the window moves), its second byte the screen height and the code page
+// (437 or UTF-8), its last bytes choose the keys pressed.
 #pragma once
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+#include "codepage.h"
 #include "frame.h"
 #include "keys.h"
 #include "video.h"
@@ -52,6 +54,12 @@ inline int run(const DOCFILTER& f, const uint8_t* data, size_t size) {
         (zero_width && ftruncate(fd, off_t(1) << 30) != 0)) {
         close(fd);
         return 0;
+    }
+    const bool utf8 = size > 1 && (data[1] & 2);
+    codepage_use(utf8 ? codepage_index_utf8() : CODEPAGE_437);
+    if (utf8) { // any bytes laid out from any column fill at most the 80 cells
+        std::string shown = visible_cells(data, int(std::min<size_t>(size, 2048)), data[0] % 128);
+        if (file_cells(shown.data(), int(shown.size())) > 80) __builtin_trap();
     }
     static DOCVIEW dv;
     dv = DOCVIEW{};

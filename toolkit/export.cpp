@@ -76,19 +76,24 @@ void out_line(const std::string& line, bool crlf) {
     fputs(crlf ? "\r\n" : "\n", stdout);
 }
 
+void append_shown_text(std::string& out, const char* bytes, size_t n) {
+    if (codepage_current() == CODEPAGE_437) {
+        append_text(out, bytes, n, true);
+        return;
+    }
+    for (size_t i = 0, j = 0; i <= n; i++)
+        if (i == n || uint8_t(bytes[i]) < 0x20) {
+            append_text(out, bytes + j, i - j);
+            if (i < n) out += cp437_utf8(uint8_t(bytes[i]));
+            j = i + 1;
+        }
+}
+
 void out_screen_row(const char* cells, size_t n, bool file_text) {
     while (n > 0 && (cells[n - 1] == ' ' || cells[n - 1] == 0)) n--;
     std::string line;
-    if (!file_text || codepage_current() == CODEPAGE_437) {
-        append_text(line, cells, n, true);
-    } else { // the code page's characters; control bytes as their glyphs
-        for (size_t i = 0, j = 0; i <= n; i++)
-            if (i == n || uint8_t(cells[i]) < 0x20) {
-                append_text(line, cells + j, i - j);
-                if (i < n) line += cp437_utf8(uint8_t(cells[i]));
-                j = i + 1;
-            }
-    }
+    if (file_text) append_shown_text(line, cells, n);
+    else append_text(line, cells, n, true);
     out_line(line, false);
 }
 

@@ -24,6 +24,9 @@ void append_text(std::string& out, const char* bytes, size_t n, bool screen = fa
 void csv_field(std::string& line, const std::string& field, bool first);
 // Writes to standard output through a large buffer; a line ends in CR LF.
 void out_line(const std::string& line, bool crlf);
+// File text as a screen row shows it: the code page's characters, control
+// bytes (and every byte in code page 437) as their glyphs.
+void append_shown_text(std::string& out, const char* bytes, size_t n);
 // One screen row's cells as a line of glyphs, trailing blanks dropped;
 // file_text: a row of file text only, in the code page in use.
 void out_screen_row(const char* cells, size_t n, bool file_text = false);

@@ -79,6 +79,13 @@ void draw_headings(DBF_STATE& st)
     char row2[80], row3[80];
     heading_lines(st, row2, row3);
     put_in(st.text_color, 1, 2, row2, 80);
+    // The names again as file text; the NULs after them stay.
+    for (int i = st.first_field; i < st.last_field; i++) {
+        int x = st.field_x[i - st.first_field];
+        int w = name_cells(st, i, x);
+        if (w > 0)
+            put_file(x + 2, 2, field_name(st, i), w, w);
+    }
     put_st(1, 3, row3, 80);
     show_cursor();
 }
@@ -106,7 +113,7 @@ void draw_record(DBF_STATE& st, int line, uint32_t n)
     // The fields again as file text, between the lines the program draws.
     for (int i = st.first_field; i < st.last_field; i++) {
         int x = st.field_x[i - st.first_field];
-        int w = std::min({field_len(st, i), 69, 80 - (x + 1)});
+        int w = value_cells(st, i, x);
         if (w > 0)
             put_file(x + 2, line + 4, text + x + 1, w, w);
     }

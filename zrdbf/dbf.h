@@ -107,12 +107,18 @@ void layout_fields(DBF_STATE& st);
 // Field i of a record as the browse line shows it, at most `room` bytes
 // (text holds 10 at least); its length.
 int field_text(const DBF_STATE& st, int i, const uint8_t* rec, char* text, int room);
+// Cells of field i's name on the heading row and of its value on a record
+// line, the field's separator standing at column x.
+int name_cells(const DBF_STATE& st, int i, int x);
+int value_cells(const DBF_STATE& st, int i, int x);
 // Record n as its browse line (80 bytes, code page 437).
 void record_line(const DBF_STATE& st, uint32_t n, const uint8_t* rec, char line[80]);
 // Ctrl+Right: the first field that brings the last one into view.
 int ctrl_right_first(const DBF_STATE& st);
 const char* type_name(uint8_t type);
-// One line of the structure list (field i); returns its length.
+// One line of the structure list (field i); returns its length.  The
+// field's name starts STRUCT_NAME_AT bytes in.
+constexpr int STRUCT_NAME_AT = 7;
 int structure_line(const DBF_STATE& st, int i, char* out, int size);
 // The record count line (80 bytes) with the name given.
 void count_line(const DBF_STATE& st, const std::string& name, char line[80]);

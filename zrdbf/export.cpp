@@ -2,10 +2,13 @@
 // browse screen's pages as plain lines.
 #include "dbf.h"
 #include "export.h"
+#include "video.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,25 @@ std::string field_value(DBF_STATE& st, int i, const uint8_t* rec, bool raw, std:
     return trimmed(text, field_text(st, i, rec, text, len));
 }
 
+// A browse row as text: what the program draws as code page 437 glyphs,
+// the file text spans (start, width) as put_file shows them in the table's
+// code page, filled to their width.
+void out_row(const char* row, const std::vector<std::pair<int, int>>& spans)
+{
+    std::string line;
+    int at = 0;
+    for (auto [start, width] : spans) {
+        append_text(line, row + at, size_t(start - at), true);
+        append_shown_text(line, row + start, size_t(width));
+        line.append(size_t(std::max(width - file_cells(row + start, width), 0)), ' ');
+        at = start + width;
+    }
+    append_text(line, row + at, size_t(80 - at), true);
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    out_line(line, false);
+}
+
 } // namespace
 
 void export_csv(DBF_STATE& st, bool raw, bool deleted)
@@ -92,17 +114,26 @@ void dump_browse(DBF_STATE& st)
     layout_fields(st);
     char row2[80], row3[80], line[80];
     heading_lines(st, row2, row3);
+    // The field names and values are file text, where the screen has them.
+    std::vector<std::pair<int, int>> names, values;
+    for (int i = st.first_field; i < st.last_field; i++) {
+        int x = st.field_x[i - st.first_field];
+        names.emplace_back(x + 1, std::max(name_cells(st, i, x), 0));
+        values.emplace_back(x + 1, std::max(value_cells(st, i, x), 0));
+    }
     // The pages PgDn shows, from the first record to the last.
     for (uint32_t top = 0; top < st.num_recs; top += page) {
-        out_screen_row(row2, 80);
+        out_row(row2, names);
         out_screen_row(row3, 80);
         for (uint32_t k = 0; k < page; k++) {
             const uint8_t* rec = top + k < st.num_recs ? fetch_record(st, top + k) : nullptr;
-            if (rec)
+            if (rec) {
                 record_line(st, top + k, rec, line);
-            else
+                out_row(line, values);
+            } else {
                 std::memset(line, ' ', sizeof line);
-            out_screen_row(line, 80);
+                out_screen_row(line, 80);
+            }
         }
     }
 }

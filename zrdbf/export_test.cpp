@@ -221,4 +221,51 @@ TEST(ZrdbfExport, DumpMatchesTheScreens)
                           zrtest::rows_as_lines(run.dumps.at(1), 2, 24));
 }
 
+// Field names and values are file text on every screen and in --dump: the
+// language driver's code page (866 here), or the user's setting; without
+// either, code page 437 glyphs as ever.  --dump writes what the screens show.
+TEST(ZrdbfExport, FieldNamesAndDumpInTheTablesCodePage)
+{
+    const std::string pri866 = "\x8F\xE0\xA8", privet866 = "\x8F\xE0\xA8\xA2\xA5\xE2";
+    const std::string pri8 = "\xD0\x9F\xD1\x80\xD0\xB8", privet8 = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+    struct {
+        uint8_t ldid;
+        const char* setting;
+        std::string name, value;      // bytes in the file
+        std::string name_shown, value_shown;
+    } cases[] = {
+        {0x65, "", pri866, privet866, "При", "Привет"},
+        {0x01, "", pri866, privet866, zrtest::glyphs(pri866), zrtest::glyphs(privet866)},
+        {0x00, "", pri866, privet866, zrtest::glyphs(pri866), zrtest::glyphs(privet866)},
+        // Fewer cells than bytes: the columns after them stay in place.
+        {0x01, "utf-8", pri8, privet8, "При", "Привет"},
+    };
+    std::string dir = zrtest::scratch_dir();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ldid) + " " + c.setting);
+        Table t;
+        t.fields = {{c.name, 'C', 12}, {"QTY", 'N', 4}};
+        t.records = {record(t.fields, {c.value, "7"})};
+        std::string b = bytes(t);
+        b[29] = char(c.ldid);
+        zrtest::write_file(dir + "/CP.DBF", b);
+        std::map<std::string, std::string> env;
+        if (*c.setting)
+            env["ZR_CODEPAGE"] = c.setting;
+        zrtest::Run run = zrtest::run("zrdbf", {"CP.DBF"}, "dump\nkey F1\ndump\nkey Esc\n", env, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto& browse = run.dumps.at(0);
+        EXPECT_EQ(browse.row(2), zrtest::pad80(" Rec no   " + c.name_shown + std::string(12, ' ') + "QTY"));
+        EXPECT_EQ(browse.row(4), zrtest::pad80("      1 \u2551 " + c.value_shown + std::string(7, ' ') + "\u2551 7"));
+        EXPECT_TRUE(run.dumps.at(1).row(6).starts_with("     1  " + c.name_shown + std::string(9, ' ') + "Character"))
+            << run.dumps.at(1).row(6);
+        std::vector<std::string> words{"--dump", dir + "/CP.DBF"};
+        if (*c.setting)
+            words.insert(words.begin(), std::string("--codepage=") + c.setting);
+        Out o = zrdbf(words);
+        ASSERT_EQ(o.status, 0);
+        EXPECT_EQ(o.text, zrtest::rows_as_lines(browse, 2, 24));
+    }
+}
+
 } // namespace

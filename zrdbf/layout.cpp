@@ -47,6 +47,16 @@ int field_text(const DBF_STATE& st, int i, const uint8_t* rec, char* text, int r
     return tl;
 }
 
+int name_cells(const DBF_STATE& st, int i, int x)
+{
+    return std::min(field_name_len(st, i), 80 - (x + 1));
+}
+
+int value_cells(const DBF_STATE& st, int i, int x)
+{
+    return std::min({field_len(st, i), 69, 80 - (x + 1)});
+}
+
 void record_line(const DBF_STATE& st, uint32_t n, const uint8_t* rec, char line[80])
 {
     std::memset(line, ' ', 80);
@@ -59,7 +69,7 @@ void record_line(const DBF_STATE& st, uint32_t n, const uint8_t* rec, char line[
     for (int i = st.first_field; i < st.last_field; i++) {
         int x = st.field_x[i - st.first_field];
         line[x - 1] = '\xBA';
-        int w = std::min({field_len(st, i), 69, 80 - (x + 1)});
+        int w = value_cells(st, i, x);
         char* v = line + x + 1;
         char text[69];
         int tl = field_text(st, i, rec, text, w);

@@ -34,6 +34,9 @@ void draw_structure(DBF_STATE& st)
     for (int i = st.struct_first; i < st.num_fields && row < st.rows; i++, row++) {
         n = structure_line(st, i, text, int(sizeof text));
         put_st(2, row, text, n);
+        // The name is file text, in the table's code page.
+        int len = field_name_len(st, i);
+        put_file(2 + STRUCT_NAME_AT, row, field_name(st, i), len, len);
     }
     show_cursor();
 }

@@ -1,6 +1,7 @@
 // Word documents: header, byte filter, fields and the word break.
 #include <algorithm>
 #include <cstring>
+#include "codepage.h"
 #include "word.h"
 
 namespace {
@@ -51,7 +52,80 @@ int word_break(DOCVIEW& dv, uint8_t* cells, int col, int64_t line_start) {
     return WORD_COLUMNS;
 }
 
+// The character at the position as UTF-8: its bytes are read from the file
+// when the window's end cuts them, never past the text end.
+FileChar char_here(DOCVIEW& dv, int first, uint8_t seq[4]) {
+    seq[0] = uint8_t(first);
+    int n = int(std::min<int64_t>(4, dv.text_end - file_pos(dv)));
+    int in_window = (dv.valid_length == WINDOW_FULL ? WINDOW_SIZE : int(dv.valid_length)) - dv.position;
+    if (in_window >= n) memcpy(seq, dv.buffer.data() + dv.position, size_t(n));
+    else n = std::max(read_at(dv, file_pos(dv), seq, n), 1);
+    return decode_file_char(seq, size_t(n), codepage_index_utf8());
+}
+
+// word_build_line in UTF-8: columns are cells.  A character's bytes go in
+// together, marks stay with the cell before them (up to three, as a cell
+// holds), a wide character that would pass column 79 starts the next line,
+// and the break goes back to the last space or hyphen placed.
+void build_line_utf8(DOCVIEW& dv, uint8_t* out) {
+    int col = 0, len = 0, marks = 0; // cells, bytes, marks on the last cell
+    int keep = 0;                    // bytes up to the last space or hyphen
+    int64_t resume = 0;              // and where the line after it starts
+    bool full = false;               // 79 columns: only marks may follow
+    const int64_t line_start = file_pos(dv);
+    int64_t placed = 0;
+    for (;;) {
+        int c = file_pos(dv) < dv.text_end ? byte_at(dv, dv.position) : -1;
+        FileChar f;
+        uint8_t seq[4] = {uint8_t(c)};
+        if (c >= 0x80 && c <= 254) f = char_here(dv, c, seq);
+        if (full && (c < 0x80 || c > 254 || f.cells > 0)) {
+            if (keep > 0) {
+                memset(out + keep, ' ', size_t(len - keep));
+                back_by(dv, dv.position, file_pos(dv) - resume);
+            }
+            return;
+        }
+        if (c < 0) return;
+        if (c == '\t') {
+            int to = (col / 8 + 1) * 8;
+            memset(out + len, ' ', size_t(to - col));
+            len += to - col;
+            col = to;
+            marks = 0;
+            placed++;
+        } else if (c == 10 || c == 11 || c == 12 || c == 14) {
+            step(dv, dv.position);
+            return;
+        } else if (c == FIELD_BEGIN) {
+            if (!skip_field(dv)) return;
+        } else if (c >= 32 && c <= 254) {
+            int width = f.cells == 0 && col == 0 ? 1 : f.cells; // a leading mark sits on a blank
+            if (width > 0 && col + width > WORD_COLUMNS) {
+                full = true; // it starts the next line
+                continue;
+            }
+            if ((width > 0 || marks < 3) && len + f.bytes <= WORD_LINE_BYTES) {
+                memcpy(out + len, seq, size_t(f.bytes));
+                len += f.bytes;
+                marks = width > 0 ? (f.cells == 0) : marks + 1;
+            }
+            col += width;
+            placed++;
+            advance(dv, dv.position, f.bytes - 1);
+            if (col < WORD_COLUMNS && (c == ' ' || c == '-')) {
+                keep = len;
+                resume = file_pos(dv) + 1;
+            }
+        }
+        if (col >= WORD_COLUMNS) full = true;
+        step(dv, dv.position);
+        if (file_pos(dv) - line_start - placed >= ZERO_WIDTH_LINE) return;
+    }
+}
+
 } // namespace
+
 
 void word_find_text(DOCVIEW& dv) {
     uint8_t h[32] = {};
@@ -70,6 +144,10 @@ bool word_at_end(const DOCVIEW& dv) {
 }
 
 void word_build_line(DOCVIEW& dv, uint8_t* cells) {
+    if (codepage_utf8()) {
+        build_line_utf8(dv, cells);
+        return;
+    }
     int col = 0;
     int64_t line_start = file_pos(dv);
     int64_t placed = 0; // bytes that took a column

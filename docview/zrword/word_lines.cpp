@@ -31,12 +31,12 @@ void seek_line(DOCVIEW& dv) {
 void word_draw(DOCVIEW& dv) {
     hide_cursor();
     video.attribute = uint8_t(viewer.text_color);
-    std::array<uint8_t, 80> cells;
+    std::array<uint8_t, WORD_LINE_BYTES> cells;
     for (int row = 2; row < 2 + text_rows(); row++) {
         cells.fill(' ');
         word_build_line(dv, cells.data());
         record_line(dv);
-        show_line(dv, row, cells.data(), 80); // zrword never scrolls sideways
+        show_line(dv, row, cells.data(), int(cells.size())); // zrword never scrolls sideways
     }
     show_cursor();
 }
@@ -77,5 +77,5 @@ const PROGRAM_DESC program = docview_program("zrword", help.c_str(), true);
 const DOCFILTER word_filter = {
     &program, "zrword",
     "ESC EXIT \xb3Up     \xb3" "Dn     \xb3PgUp   \xb3PgDn   \xb3",
-    5, 80, word_find_text, word_build_line, nullptr, nullptr, word_draw, word_key, word_rewind,
+    5, WORD_LINE_BYTES, word_find_text, word_build_line, nullptr, nullptr, word_draw, word_key, word_rewind,
 };

@@ -228,3 +228,79 @@ TEST(Zrword, ScreensLongerThanHalfAWindowPageBothWays) {
 TEST(Zrword, DumpIsEveryPage) {
     EXPECT_EQ(expect_dump_matches_screens("zrword", fixture("D.DOC", dos_doc(numbered(60)))), 3);
 }
+
+namespace {
+
+// A 2-byte letter, a wide character (U+4E2D), e with a combining acute.
+const std::string WIDE = "\xE4\xB8\xAD", E_ACUTE = "e\xCC\x81";
+const std::map<std::string, std::string> UTF8 = {{"ZR_CODEPAGE", "utf-8"}};
+
+std::string times(const std::string& s, int n) {
+    std::string out;
+    while (n-- > 0) out += s;
+    return out;
+}
+
+} // namespace
+
+// In UTF-8 a line is laid out and broken by cells, never inside a character.
+TEST(Zrword, Utf8LinesCountCells) {
+    std::string cafes = times("caf\xC3\xA9 ", 20);
+    std::string cafe15 = cafes.substr(0, 15 * 6 - 1);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> rows; // from row 2, trailing blanks dropped
+    } cases[] = {
+        // An invalid byte (a lead without its rest) is its code page 437 glyph.
+        {"characters", "Gr\xC3\xBC\xC3\x9F" "e " + WIDE + " " + E_ACUTE + " \xC3" "x\r\n",
+         {"Grüße 中 " + E_ACUTE + " ├x"}},
+        // 39 wide characters fill 78 cells; the 40th would pass column 79.
+        {"wide at the break", times(WIDE, 40) + "\r\nz", {times(WIDE, 39), WIDE, "z"}},
+        // 79 cells, then a mark: it stays with the cell before it.
+        {"mark after column 79", std::string(79, 'e') + "\xCC\x81" "z\r\n", {std::string(78, 'e') + E_ACUTE, "z"}},
+        {"mark starting a line", "\xCC\x81z\r\n", {" \xCC\x81z"}},
+        // The word break counts cells: 15 words of five cells (six bytes).
+        {"word break", cafes + "\r\n", {cafe15, cafes.substr(15 * 6, 5 * 6 - 1)}},
+        {"tab after a wide one", WIDE + "\tx\r\n", {"中      x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto run = view("zrword", fixture("doc", dos_doc(c.text)), "dump\nkey Esc\n", 25, UTF8);
+        auto lines = text_lines(run.dumps.at(0));
+        for (size_t i = 0; i < c.rows.size(); i++) EXPECT_EQ(lines.at(i), c.rows[i]) << "row " << i + 2;
+        EXPECT_EQ(lines.at(c.rows.size()), "");
+    }
+    // Without a setting each byte is a cell showing its code page 437 glyph.
+    auto plain = shown(dos_doc(cases[0].text));
+    EXPECT_EQ(plain.at(0), cp("Gr\xC3\xBC\xC3\x9F" "e " + WIDE + " " + E_ACUTE + " \xC3" "x"));
+}
+
+// --dump writes what the screens show; a character across the window's
+// end is read whole.
+TEST(Zrword, Utf8DumpAndTheWindowsEnd) {
+    // 16 bytes a line after a 3-byte one: line 2,047's wide character
+    // starts on the window's last byte.
+    auto doc = [](int lines) {
+        std::string text = "a\r\n";
+        char number[8];
+        for (int i = 0; i < lines; i++) {
+            snprintf(number, sizeof number, "%04d ", i);
+            text += number + ("\xD0\x9F\xD1\x80\xD0\xB8 " + WIDE + "\r\n");
+        }
+        return dos_doc(text);
+    };
+    setenv("ZR_CODEPAGE", "utf-8", 1);
+    EXPECT_EQ(expect_dump_matches_screens("zrword", fixture("D.DOC", doc(60))), 3);
+    std::string out = output_of({zrtest::bin("zrword"), "--dump", fixture("E.DOC", doc(3000))});
+    unsetenv("ZR_CODEPAGE");
+    std::istringstream in(out);
+    std::string line;
+    std::getline(in, line);
+    char want[32];
+    for (int i = 0; i < 3000; i++) {
+        snprintf(want, sizeof want, "%04d При 中", i);
+        ASSERT_TRUE(std::getline(in, line));
+        ASSERT_EQ(line, want);
+    }
+}
