@@ -108,16 +108,17 @@ void BM_zrpcx_display_vga(benchmark::State& state) {
     // The picture goes through the console, as the program's does.
     if (!console.backend) console.backend = make_headless_backend("zrpcx");
     static uint8_t work[20000];
-    pcx_set_buffer(work, sizeof work);
-    pcx_select_display(7);
-    pcx_set_display(1);
+    PCXKIT kit;
+    pcx_set_buffer(kit, work, sizeof work);
+    pcx_select_display(kit, 7);
+    pcx_set_display(kit, 1);
     const std::string& path = picture_file();
     PCXPALETTE p;
-    if (pcx_file_palette(7, path.c_str(), &p) != 0) abort();
-    pcx_set_palette(&p);
+    if (pcx_file_palette(kit, 7, path.c_str(), &p) != 0) abort();
+    pcx_set_palette(kit, &p);
     for (auto _ : state)
-        if (pcx_display_file(path.c_str(), 0, 0, 0) != 0) abort();
-    pcx_set_display(0);
+        if (pcx_display_file(kit, path.c_str(), 0, 0, 0) != 0) abort();
+    pcx_set_display(kit, 0);
 }
 
 void BM_pcxtoppm_whole(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -106,14 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!out || fwrite(before[f].data(), 1, before[f].size(), out) != before[f].size()) abort();
         fclose(out);
     }
-    cfg = CONFIG();
+    auto cfg = std::make_unique<CONFIG>(); // a fresh run's state
     con::window(1, 1, 80, display_rows());
     con::textattr(7);
     try {
-        run_config();
+        run_config(*cfg);
     } catch (const InputEnded&) {
     }
-    close_block();
+    close_block(*cfg);
     if (chdir(dir.c_str()) != 0) abort();
 
     for (int f = 0; f < 5; f++) {

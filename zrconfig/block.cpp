@@ -16,8 +16,6 @@
 
 const char MARKER[] = "5quorvane";
 
-CONFIG cfg;
-
 int find_block(const uint8_t* window, int len) {
     if (len < MARKER_LEN) return -1;
     const void* hit = memmem(window, size_t(len), MARKER, MARKER_LEN);
@@ -68,7 +66,7 @@ int write_block(int fd, int64_t pos, const uint8_t* bytes) {
 
 // Read-write when allowed; a read-only file is still read, and its write
 // fails later with a message instead of the file being reported missing.
-static int open_block_file(const char* name) {
+static int open_block_file(CONFIG& cfg, const char* name) {
     std::string path = resolve_name(name);
     cfg.read_only = 0;
     int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -80,7 +78,7 @@ static int open_block_file(const char* name) {
     return fd;
 }
 
-void close_block() {
+void close_block(CONFIG& cfg) {
     if (cfg.handle >= 0) close(cfg.handle);
     cfg.handle = -1;
 }
@@ -99,11 +97,11 @@ int locate_block(int fd, uint8_t* window, int* len, int64_t* start) {
     return find_block(window, *len);
 }
 
-LoadResult load_block(const char* name) {
-    close_block();
+LoadResult load_block(CONFIG& cfg, const char* name) {
+    close_block(cfg);
     con::textattr(7);
     snprintf(cfg.file_name, sizeof cfg.file_name, "%s", name);
-    int fd = open_block_file(name);
+    int fd = open_block_file(cfg, name);
     if (fd < 0) {
         // Along PATH; the directory it is found in becomes the current one
         // for the rest of the run, so later files are looked for there first.
@@ -111,7 +109,7 @@ LoadResult load_block(const char* name) {
         if (found.empty()) cant_find(name);
         std::string dir = dir_name(found);
         if (!dir.empty() && chdir(dir.c_str()) != 0) cant_find(name);
-        fd = open_block_file(name);
+        fd = open_block_file(cfg, name);
         if (fd < 0) cant_find(name);
     }
     cfg.handle = fd;
@@ -124,7 +122,7 @@ LoadResult load_block(const char* name) {
 
     cfg.block_pos = locate_block(fd, cfg.window, &cfg.window_len, &cfg.window_start);
     if (cfg.block_pos < 0) {
-        close_block();
+        close_block(cfg);
         con::clrscr();
         tone();
         con::gotoxy(30, 24);
@@ -133,13 +131,6 @@ LoadResult load_block(const char* name) {
     }
     return LOAD_OK;
 }
-
-// Failed writes of the last write set, shown again once the set is done.
-struct FAILED_WRITE {
-    char name[13];
-    int err;
-};
-static FAILED_WRITE failed[8];
 
 // "Unable to write NAME." on a row from column 30, then why, cut at the
 // screen's edge.
@@ -150,7 +141,7 @@ static void show_failure(int row, const char* name, int err) {
     con::cputs(line.c_str());
 }
 
-bool store_block() {
+bool store_block(CONFIG& cfg) {
     int err = cfg.handle < 0 ? EBADF
               : cfg.read_only ? cfg.read_only
                               : write_block(cfg.handle, cfg.window_start + cfg.block_pos, cfg.copy);
@@ -161,8 +152,8 @@ bool store_block() {
         show_failure(22 - std::min(cfg.write_failures, 7), cfg.file_name, err);
         zr_error(std::string("zrconfig: unable to write ") + cfg.file_name + ": " + strerror(err));
         if (cfg.write_failures < 8) {
-            memcpy(failed[cfg.write_failures].name, cfg.file_name, 13);
-            failed[cfg.write_failures].err = err;
+            memcpy(cfg.failed[cfg.write_failures].name, cfg.file_name, 13);
+            cfg.failed[cfg.write_failures].err = err;
         }
         cfg.write_failures++;
     }
@@ -187,16 +178,16 @@ const char* const* write_set_of(char choice) {
 
 const char* block_file_of(char choice) { return write_set_of(choice)[0]; }
 
-void write_set() {
+void write_set(CONFIG& cfg) {
     cfg.write_failures = 0;
     const char* const* names = write_set_of(cfg.choice);
-    store_block(); // the file loaded for editing, still open
+    store_block(cfg); // the file loaded for editing, still open
     for (int i = 1; names[i]; i++)
-        if (load_block(names[i]) == LOAD_OK) store_block();
+        if (load_block(cfg, names[i]) == LOAD_OK) store_block(cfg);
     // The next load clears the screen: say again what was not saved.
     con::textattr(7);
     for (int i = 0; i < cfg.write_failures && i < 8; i++) {
-        show_failure(22 - i, failed[i].name, failed[i].err);
+        show_failure(22 - i, cfg.failed[i].name, cfg.failed[i].err);
         con::clreol();
     }
 }

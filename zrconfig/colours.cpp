@@ -51,10 +51,10 @@ const COLOUR_ITEM zk_items[] = {
 
 enum { ZR_ITEMS = 11, ZK_ITEMS = 14 };
 
-// The byte of item i (from 1) for the current mode.
-uint8_t* item_byte(const COLOUR_ITEM* items, int i) {
+// Block offset of item i (from 1) for the current mode.
+int item_offset(const COLOUR_ITEM* items, int i) {
     const COLOUR_ITEM& it = items[i - 1];
-    return block() + (colour_mode() ? it.colour : it.mono);
+    return colour_mode() ? it.colour : it.mono;
 }
 
 void sample(int x, int y, const char* text, int attr) {
@@ -63,7 +63,7 @@ void sample(int x, int y, const char* text, int attr) {
 }
 
 // --- ZR and ZW
-int zr(int i) { return *item_byte(zr_items, i); }
+int zr(const CONFIG& cfg, int i) { return block(cfg)[item_offset(zr_items, i)]; }
 
 const char ZR_ENTER_KEY[] = "\x11\xC4\xC4\xC4\xD9";          // the Enter-key symbol
 const char ZR_TITLE[] = "\xB3 OPY  \xB3";
@@ -75,66 +75,66 @@ const char ZR_BUTTON[] = "[ Enter For OK ]";
 const char ZR_DIALOG[] = "Copy ZW.EXE To";
 const char ZR_BORDER[] = "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF";
 
-void zr_sample(int item) {
+void zr_sample(const CONFIG& cfg, int item) {
     switch (item) {
     case 1:
-        sample(56, 12, ZR_TITLE, zr(1));
-        sample(56, 13, ZR_TITLE_BAR, zr(1));
-        zr_sample(3);
-        zr_sample(2);
+        sample(56, 12, ZR_TITLE, zr(cfg, 1));
+        sample(56, 13, ZR_TITLE_BAR, zr(cfg, 1));
+        zr_sample(cfg, 3);
+        zr_sample(cfg, 2);
         break;
-    case 2: sample(57, 13, ZR_ENTER_KEY, zr(2)); break;
-    case 3: sample(57, 12, "C", zr(3)); break;
-    case 4: sample(60, 15, "F", zr(4)); break;
-    case 5: sample(60, 16, "F", zr(5)); break;
+    case 2: sample(57, 13, ZR_ENTER_KEY, zr(cfg, 2)); break;
+    case 3: sample(57, 12, "C", zr(cfg, 3)); break;
+    case 4: sample(60, 15, "F", zr(cfg, 4)); break;
+    case 5: sample(60, 16, "F", zr(cfg, 5)); break;
     case 6:
-        sample(56, 17, ZR_FILE, zr(6));
-        sample(56, 16, ZR_ENTRY, zr(6));
-        zr_sample(5);
+        sample(56, 17, ZR_FILE, zr(cfg, 6));
+        sample(56, 16, ZR_ENTRY, zr(cfg, 6));
+        zr_sample(cfg, 5);
         break;
-    case 7: sample(56, 18, ZR_TREE, zr(7)); break;
-    case 8: sample(56, 19, ZR_FILE, zr(8)); break;
-    case 9: sample(56, 20, ZR_BUTTON, zr(9)); break;
+    case 7: sample(56, 18, ZR_TREE, zr(cfg, 7)); break;
+    case 8: sample(56, 19, ZR_FILE, zr(cfg, 8)); break;
+    case 9: sample(56, 20, ZR_BUTTON, zr(cfg, 9)); break;
     case 10:
-        sample(56, 21, ZR_DIALOG, zr(10));
-        sample(56, 15, ZR_ENTRY, zr(10));
-        zr_sample(4);
+        sample(56, 21, ZR_DIALOG, zr(cfg, 10));
+        sample(56, 15, ZR_ENTRY, zr(cfg, 10));
+        zr_sample(cfg, 4);
         break;
-    case 11: sample(56, 22, ZR_BORDER, zr(11)); break;
+    case 11: sample(56, 22, ZR_BORDER, zr(cfg, 11)); break;
     }
 }
 
 // --- ZK
-int zk(int i) { return *item_byte(zk_items, i); }
+int zk(const CONFIG& cfg, int i) { return block(cfg)[item_offset(zk_items, i)]; }
 
 const char ZK_BACKGROUND[] = "\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2";
 const char ZK_DOUBLE[] = "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD";
 const char ZK_NAME[] = " QUORVANE ";
 const char ZK_BAR[] = "\xB3    ADD \xB3";
 
-void zk_sample(int item) {
+void zk_sample(const CONFIG& cfg, int item) {
     switch (item) {
-    case 1: sample(56, 10, ZK_BACKGROUND, zk(1)); break;
-    case 2: sample(56, 11, "F1-ADD/CHAN", zk(2)); break;
-    case 3: sample(56, 12, ZK_DOUBLE, zk(3)); break;
-    case 4: sample(56, 13, ZK_NAME, zk(4)); break;
-    case 5: sample(56, 14, ZK_NAME, zk(5)); break;
-    case 6: sample(56, 15, ZK_DOUBLE, zk(6)); break;
-    case 7: sample(56, 16, "PROGRAM NAME", zk(7)); break;
-    case 8: sample(56, 17, ZK_NAME, zk(8)); break;
+    case 1: sample(56, 10, ZK_BACKGROUND, zk(cfg, 1)); break;
+    case 2: sample(56, 11, "F1-ADD/CHAN", zk(cfg, 2)); break;
+    case 3: sample(56, 12, ZK_DOUBLE, zk(cfg, 3)); break;
+    case 4: sample(56, 13, ZK_NAME, zk(cfg, 4)); break;
+    case 5: sample(56, 14, ZK_NAME, zk(cfg, 5)); break;
+    case 6: sample(56, 15, ZK_DOUBLE, zk(cfg, 6)); break;
+    case 7: sample(56, 16, "PROGRAM NAME", zk(cfg, 7)); break;
+    case 8: sample(56, 17, ZK_NAME, zk(cfg, 8)); break;
     case 9:
-        sample(56, 18, ZK_BAR, zk(9));
-        sample(56, 19, ZK_BAR, zk(9));
-        zk_sample(10);
+        sample(56, 18, ZK_BAR, zk(cfg, 9));
+        sample(56, 19, ZK_BAR, zk(cfg, 9));
+        zk_sample(cfg, 10);
         break;
     case 10:
-        sample(57, 18, "F1", zk(10));
-        sample(57, 19, "F1", zk(10));
+        sample(57, 18, "F1", zk(cfg, 10));
+        sample(57, 19, "F1", zk(cfg, 10));
         break;
-    case 11: sample(56, 20, ZK_NAME, zk(11)); break;
-    case 12: sample(56, 21, "Running ZR.EXE", zk(12)); break;
-    case 13: sample(56, 22, ZR_BORDER, zk(13)); break;
-    case 14: sample(56, 23, ZR_BUTTON, zk(14)); break;
+    case 11: sample(56, 20, ZK_NAME, zk(cfg, 11)); break;
+    case 12: sample(56, 21, "Running ZR.EXE", zk(cfg, 12)); break;
+    case 13: sample(56, 22, ZR_BORDER, zk(cfg, 13)); break;
+    case 14: sample(56, 23, ZR_BUTTON, zk(cfg, 14)); break;
     }
 }
 
@@ -144,11 +144,11 @@ void item_texts(const COLOUR_ITEM* items, int count) {
     for (int i = 0; i < count; i++) write_at(1, items[i].row, items[i].prompt);
 }
 
-void item_values(const COLOUR_ITEM* items, int count) {
+void item_values(const CONFIG& cfg, const COLOUR_ITEM* items, int count) {
     con::textattr(7);
     for (int i = 0; i < count; i++) {
         con::gotoxy(77, items[i].row);
-        con::cprintf("%d", *item_byte(items, i + 1));
+        con::cprintf("%d", block(cfg)[item_offset(items, i + 1)]);
     }
 }
 
@@ -166,11 +166,11 @@ void colour_chart() {
     }
 }
 
-int colour_entry(int row, uint8_t* byte) {
+int colour_entry(CONFIG& cfg, int row, uint8_t* byte) {
     char text[4];
     snprintf(text, sizeof text, "%d", *byte);
     cursor_at(77, row);
-    int key = line_editor(text, 4, true, false);
+    int key = line_editor(cfg, text, 4, true, false);
     *byte = uint8_t(atoi(text) % 256);
     con::textattr(7);
     write_at(77, row, text); // as typed: 300 stays 300 until edited again
@@ -187,12 +187,12 @@ struct COLOUR_EDITOR {
     int count;
     int title_x;
     const char* title;
-    void (*sample)(int item);
-    void (*back)();
+    void (*sample)(const CONFIG& cfg, int item);
+    void (*back)(CONFIG& cfg);
     bool f10_ends_sequence;
 };
 
-void edit_colours(const COLOUR_EDITOR& ed) {
+void edit_colours(CONFIG& cfg, const COLOUR_EDITOR& ed) {
     clear_black(1, 24);
     colour_chart();
     con::textattr(7);
@@ -201,20 +201,20 @@ void edit_colours(const COLOUR_EDITOR& ed) {
     con::window(1, 1, 80, 24);
     write_at(ed.title_x, 1, ed.title);
     item_texts(ed.items, ed.count);
-    for (int i = 1; i <= ed.count; i++) ed.sample(i);
-    item_values(ed.items, ed.count);
+    for (int i = 1; i <= ed.count; i++) ed.sample(cfg, i);
+    item_values(cfg, ed.items, ed.count);
 
     int item = 1;
     while (item != 255) {
-        int key = colour_entry(ed.items[item - 1].row, item_byte(ed.items, item));
-        ed.sample(item);
+        int key = colour_entry(cfg, ed.items[item - 1].row, block(cfg) + item_offset(ed.items, item));
+        ed.sample(cfg, item);
         if (key == K_DOWN) {
             item = item < ed.count ? item + 1 : 1;
         } else if (key == K_UP) {
             if (item > 1) {
                 item--;
             } else {
-                ed.back();
+                ed.back(cfg);
                 item = 255;
             }
         } else if (key == K_F10) {
@@ -225,21 +225,21 @@ void edit_colours(const COLOUR_EDITOR& ed) {
 }
 
 // Back to the screen before the colours; the sequence adds 1.
-void zr_back() {
+void zr_back(CONFIG& cfg) {
     if (cfg.choice == 'P')
         cfg.index -= 3;
     else if (cfg.choice != 'C')
         cfg.index -= 2;
 }
 
-void zk_back() { cfg.index -= cfg.choice == 'K' ? 2 : 1; }
+void zk_back(CONFIG& cfg) { cfg.index -= cfg.choice == 'K' ? 2 : 1; }
 
 } // namespace
 
-void colour_editor_zr() {
-    edit_colours({zr_items, ZR_ITEMS, 31, "Colors for ZR and ZW", zr_sample, zr_back, false});
+void colour_editor_zr(CONFIG& cfg) {
+    edit_colours(cfg, {zr_items, ZR_ITEMS, 31, "Colors for ZR and ZW", zr_sample, zr_back, false});
 }
 
-void colour_editor_zk() {
-    edit_colours({zk_items, ZK_ITEMS, 34, "Colors for ZK", zk_sample, zk_back, true});
+void colour_editor_zk(CONFIG& cfg) {
+    edit_colours(cfg, {zk_items, ZK_ITEMS, 34, "Colors for ZK", zk_sample, zk_back, true});
 }

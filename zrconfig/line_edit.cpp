@@ -27,7 +27,7 @@ void show_field(const FIELD& f) {
     for (int i = f.len; i < f.size - 1; i++) put_st(f.x0 + i, f.y, " ", 1);
 }
 
-void set_shape() {
+void set_shape(const CONFIG& cfg) {
     if (cfg.insert)
         cur_big();
     else
@@ -48,7 +48,7 @@ void remove_at(FIELD& f, int pos) {
 
 } // namespace
 
-int line_editor(char* text, int size, bool digits_only, bool control_codes) {
+int line_editor(CONFIG& cfg, char* text, int size, bool digits_only, bool control_codes) {
     FIELD f{text, size, con::wherex() + video.windowx1, con::wherey() + video.windowy1, 0};
     // A field from a damaged file may lack its NUL: it ends at size - 1.
     f.len = int(strnlen(text, size_t(size - 1)));
@@ -57,7 +57,7 @@ int line_editor(char* text, int size, bool digits_only, bool control_codes) {
     video.attribute = uint8_t(highlight_attr());
     show_field(f);
     cursor_at(f.x0, f.y);
-    set_shape();
+    set_shape(cfg);
     bool armed = true; // the first character typed replaces the old value
     int pos = 0;
 
@@ -112,7 +112,7 @@ int line_editor(char* text, int size, bool digits_only, bool control_codes) {
             case K_RIGHT: if (pos < size - 2) pos++; break;
             case K_INS:
                 cfg.insert = !cfg.insert;
-                set_shape();
+                set_shape(cfg);
                 break;
             }
         }

@@ -5,5 +5,6 @@
 int main(int argc, char** argv) {
     zr_options(argc, argv, config_program);
     zr_init(config_program, argc, argv);
-    run_config();
+    CONFIG cfg; // the run's state, handed to every routine that needs it
+    run_config(cfg);
 }

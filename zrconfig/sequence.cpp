@@ -47,26 +47,26 @@ const uint8_t* sequence_of(char choice) {
     return nullptr;
 }
 
-void sequence_loop() {
+void sequence_loop(CONFIG& cfg) {
     while (cfg.index <= 18) {
         // The screens never move the index below 0; should one, stop.
         if (cfg.index < 0) break;
         int q = cfg.sequence[cfg.index];
         if (q == 0) break;
         if (q <= 17) {
-            question_screen(q);
+            question_screen(cfg, q);
         } else if (q == 18) {
-            colour_editor_zr();
+            colour_editor_zr(cfg);
             cfg.index++;
         } else if (cfg.choice == 'K' || cfg.choice == 'P' || cfg.choice == 'C') {
-            colour_editor_zk();
+            colour_editor_zk(cfg);
         } else {
             break;
         }
     }
 }
 
-void save_question() {
+void save_question(CONFIG& cfg) {
     con::textattr(7);
     con::window(1, 1, 80, display_rows());
     clear_black_all();
@@ -89,7 +89,7 @@ void save_question() {
     }
 }
 
-void start_up() {
+void start_up(CONFIG& cfg) {
     char dir[PATH_MAX];
     cfg.start_dir = getcwd(dir, sizeof dir) ? dir : "";
     cfg.start_attribute = video.attribute;
@@ -102,7 +102,7 @@ void start_up() {
     clear_black_all();
 }
 
-[[noreturn]] static void exit_config() {
+[[noreturn]] static void exit_config(const CONFIG& cfg) {
     con::textattr(cfg.start_attribute);
     con::window(1, 1, 80, display_rows());
     con::clrscr();
@@ -111,8 +111,8 @@ void start_up() {
     zr_exit(0);
 }
 
-void run_config() {
-    start_up();
+void run_config(CONFIG& cfg) {
+    start_up(cfg);
     for (;;) {
         cfg.save_answer = 'Y';
         cfg.index = 0;
@@ -125,27 +125,27 @@ void run_config() {
         char c = char(pop_up_menu(menu));
         cur_norm();
         cfg.choice = c >= 'a' && c <= 'z' ? char(c - 32) : c;
-        if (cfg.choice == 'E') exit_config();
+        if (cfg.choice == 'E') exit_config(cfg);
 
         cfg.sequence = sequence_of(cfg.choice);
-        if (load_block(block_file_of(cfg.choice)) != LOAD_OK) {
+        if (load_block(cfg, block_file_of(cfg.choice)) != LOAD_OK) {
             zr_error(std::string("zrconfig: ") + cfg.file_name + " holds no configuration block");
             zr_exit(0);
         }
         con::textattr(7);
         write_at(30, 25, "Press F10 to exit.");
         con::window(1, 1, 80, 24);
-        sequence_loop();
+        sequence_loop(cfg);
 
-        save_question();
+        save_question(cfg);
         con::textattr(7);
         clear_black_all();
-        memcpy(cfg.copy, block(), BLOCK_SIZE);
+        memcpy(cfg.copy, block(cfg), BLOCK_SIZE);
         if (cfg.save_answer == 'Y') {
-            write_set();
+            write_set(cfg);
             con::textattr(7);
         } else {
-            close_block(); // unsaved edits are dropped; the next choice reloads
+            close_block(cfg); // unsaved edits are dropped; the next choice reloads
         }
     }
 }

@@ -41,6 +41,12 @@ enum : int {
 // Outcome of loading a file's block.
 enum LoadResult { LOAD_OK, LOAD_MISSING, LOAD_WRONG_VERSION };
 
+// A write of the last write set that failed, shown again once the set is done.
+struct FAILED_WRITE {
+    char name[13];
+    int err;
+};
+
 // One run's state.
 struct CONFIG {
     uint8_t window[WINDOW_SIZE]; // the file's last 30000 bytes (fewer for a short file)
@@ -60,12 +66,12 @@ struct CONFIG {
     char save_answer = 'Y';
     bool insert = false;         // line editor's switch, kept from field to field
     int write_failures = 0;      // of the last write set
+    FAILED_WRITE failed[8]{};    // the first eight of them, shown again after the set
 };
 
-extern CONFIG cfg;
-
 // The loaded block, in place in the window.
-inline uint8_t* block() { return cfg.window + cfg.block_pos; }
+inline uint8_t* block(CONFIG& cfg) { return cfg.window + cfg.block_pos; }
+inline const uint8_t* block(const CONFIG& cfg) { return cfg.window + cfg.block_pos; }
 
 // --- block.cpp: finding, loading and writing the block
 // Window offset of the block after the first marker, or -1 when there is no
@@ -80,13 +86,13 @@ int write_block(int fd, int64_t pos, const uint8_t* bytes);
 // benchmark): the file's window read, then the block's offset in it (-1
 // when there is none).
 int locate_block(int fd, uint8_t* window, int* len, int64_t* start);
-LoadResult load_block(const char* name);
-bool store_block();
-void close_block();
+LoadResult load_block(CONFIG& cfg, const char* name);
+bool store_block(CONFIG& cfg);
+void close_block(CONFIG& cfg);
 // The files a choice writes, in order; the first is the one edited.
 const char* const* write_set_of(char choice);
 const char* block_file_of(char choice);
-void write_set();
+void write_set(CONFIG& cfg);
 [[noreturn]] void cant_find(const char* name);
 
 // --- screen.cpp: small screen helpers
@@ -103,12 +109,12 @@ void field_upper(uint8_t* field, int size);
 int field_len(const uint8_t* field, int size);
 
 // --- line_edit.cpp
-int line_editor(char* text, int size, bool digits_only, bool control_codes);
+int line_editor(CONFIG& cfg, char* text, int size, bool digits_only, bool control_codes);
 
 // --- questions.cpp: screens 1 to 17
-void question_screen(int number);
+void question_screen(CONFIG& cfg, int number);
 int yn_answer(int x, int y, uint8_t* field, const char* letters = "YN");
-void apply_key(int key);
+void apply_key(CONFIG& cfg, int key);
 
 // --- help_texts.cpp
 struct HELP_TEXT {
@@ -120,17 +126,17 @@ void show_help(int screen);
 
 // --- colours.cpp
 void colour_chart();
-int colour_entry(int row, uint8_t* byte);
-void colour_editor_zr();
-void colour_editor_zk();
+int colour_entry(CONFIG& cfg, int row, uint8_t* byte);
+void colour_editor_zr(CONFIG& cfg);
+void colour_editor_zk(CONFIG& cfg);
 bool colour_mode(); // text modes 0 to 3: the colour set is shown and changed
 
 // --- sequence.cpp
 const uint8_t* sequence_of(char choice);
-void sequence_loop();
-void save_question();
-void start_up();
-[[noreturn]] void run_config();
+void sequence_loop(CONFIG& cfg);
+void save_question(CONFIG& cfg);
+void start_up(CONFIG& cfg);
+[[noreturn]] void run_config(CONFIG& cfg);
 
 // This program as the toolkit knows it.
 extern const PROGRAM_DESC config_program;

@@ -19,10 +19,10 @@ protected:
         unsetenv("ZR_GRAPHICS");
         // The pictures go through the console.
         if (!console.backend) console.backend = make_headless_backend("zrpcx");
-        pcx_set_buffer(work, sizeof work);
+        pcx_set_buffer(kit, work, sizeof work);
         dir = zrtest::scratch_dir();
     }
-    void TearDown() override { pcx_set_display(0); }
+    void TearDown() override { pcx_set_display(kit, 0); }
 
     std::string file(const std::string& name, const std::string& bytes) {
         std::string p = dir + "/" + name;
@@ -33,24 +33,25 @@ protected:
     // What the viewer does on display type `type`: graphics mode, header,
     // palette, picture; the screen in *out.
     int show(const std::string& path, int type, Image* out) {
-        EXPECT_EQ(pcx_select_display(type), 0);
-        EXPECT_EQ(pcx_set_display(1), 0);
+        EXPECT_EQ(pcx_select_display(kit, type), 0);
+        EXPECT_EQ(pcx_set_display(kit, 1), 0);
         PCXHEADER h;
         PCXPALETTE p;
         pcx_bw_palette(&p);
         pcx_read_header(path.c_str(), &h);
         if (wants_file_palette(h)) {
-            int r = pcx_file_palette(type, path.c_str(), &p);
+            int r = pcx_file_palette(kit, type, path.c_str(), &p);
             if (r != 0) return r;
         }
-        EXPECT_EQ(pcx_set_palette(&p), 0);
-        int r = pcx_display_file(path.c_str(), 0, 0, 0);
+        EXPECT_EQ(pcx_set_palette(kit, &p), 0);
+        int r = pcx_display_file(kit, path.c_str(), 0, 0, 0);
         out->width = kit.screen.width;
         out->height = kit.screen.height;
         out->rgb = kit.screen.rgb;
         return r;
     }
 
+    PCXKIT kit;
     uint8_t work[WORK_BUFFER];
     std::string dir;
 };
@@ -126,7 +127,7 @@ TEST_F(Decode, PicturesOfOtherProgramsMatchNetpbm) {
             ASSERT_EQ(show(pcx, type, &screen), 0) << cmd;
             ASSERT_EQ(screen.width, display_types[type].width);
             expect_screen(screen, want, cmd + " (" + std::to_string(m.colours) + " colours, " + std::to_string(m.width) + "x" + std::to_string(m.height) + ") on " + display_types[type].name);
-            pcx_set_display(0);
+            pcx_set_display(kit, 0);
         }
     }
 }
@@ -188,7 +189,7 @@ TEST_F(Decode, EveryDepthAndPlaneCount) {
             Image screen;
             ASSERT_EQ(show(path, 7, &screen), 0) << name;
             expect_screen(screen, want, name);
-            pcx_set_display(0);
+            pcx_set_display(kit, 0);
             if (lay.netpbm && bits > 1 && have("pcxtoppm")) {
                 Image theirs;
                 ASSERT_TRUE(netpbm_decode(path, &theirs)) << name;
@@ -247,7 +248,7 @@ TEST_F(Decode, RunsAndLineBytes) {
                 for (int x = 3; x < 8; x++) memset(&want.rgb[(size_t(y) * 8 + size_t(x)) * 3], 0, 3);
         ASSERT_EQ(show(path, 7, &screen), 0) << c.what;
         expect_screen(screen, want, c.what);
-        pcx_set_display(0);
+        pcx_set_display(kit, 0);
     }
 }
 
@@ -299,19 +300,19 @@ TEST_F(Decode, HeadersTheKitRefuses) {
     };
     for (const Case& c : cases) {
         std::string path = file("bad.pcx", c.bytes);
-        ASSERT_EQ(pcx_select_display(7), 0);
-        ASSERT_EQ(pcx_set_display(1), 0);
-        EXPECT_EQ(pcx_display_file(path.c_str(), 0, 0, 0), c.want) << c.what;
+        ASSERT_EQ(pcx_select_display(kit, 7), 0);
+        ASSERT_EQ(pcx_set_display(kit, 1), 0);
+        EXPECT_EQ(pcx_display_file(kit, path.c_str(), 0, 0, 0), c.want) << c.what;
         PCXHEADER h;
         pcx_read_header(path.c_str(), &h);
         if (c.want == PCX_ERR_NOT_PCX) {
             EXPECT_EQ(h.planes, 0) << c.what; // so no palette is asked for
         }
-        pcx_set_display(0);
+        pcx_set_display(kit, 0);
     }
-    EXPECT_EQ(pcx_display_file((dir + "/missing.pcx").c_str(), 0, 0, 0), PCX_ERR_MODE);
-    pcx_set_display(1);
-    EXPECT_EQ(pcx_display_file((dir + "/missing.pcx").c_str(), 0, 0, 0), PCX_ERR_OPEN);
+    EXPECT_EQ(pcx_display_file(kit, (dir + "/missing.pcx").c_str(), 0, 0, 0), PCX_ERR_MODE);
+    pcx_set_display(kit, 1);
+    EXPECT_EQ(pcx_display_file(kit, (dir + "/missing.pcx").c_str(), 0, 0, 0), PCX_ERR_OPEN);
 }
 
 TEST_F(Decode, Palettes) {
@@ -323,15 +324,15 @@ TEST_F(Decode, Palettes) {
 
     // 256 colours without their palette at the end.
     std::string path = file("nopal.pcx", make_pcx(s));
-    EXPECT_EQ(pcx_file_palette(7, path.c_str(), &p), PCX_ERR_PALETTE);
+    EXPECT_EQ(pcx_file_palette(kit, 7, path.c_str(), &p), PCX_ERR_PALETTE);
     std::string wrong = make_pcx(s) + char(11) + std::string(768, '\1');
     path = file("badmark.pcx", wrong);
-    EXPECT_EQ(pcx_file_palette(7, path.c_str(), &p), PCX_ERR_PALETTE);
-    EXPECT_EQ(pcx_file_palette(22, path.c_str(), &p), PCX_ERR_TYPE);
+    EXPECT_EQ(pcx_file_palette(kit, 7, path.c_str(), &p), PCX_ERR_PALETTE);
+    EXPECT_EQ(pcx_file_palette(kit, 22, path.c_str(), &p), PCX_ERR_TYPE);
     // Bytes after the palette: it is found right after the picture.
     s.vga_palette = true;
     path = file("trailing.pcx", make_pcx(s) + std::string(100, '\x55'));
-    ASSERT_EQ(pcx_file_palette(7, path.c_str(), &p), 0);
+    ASSERT_EQ(pcx_file_palette(kit, 7, path.c_str(), &p), 0);
     EXPECT_EQ(rgb_text(p.rgb[3]), "3,252,1");
     s.vga_palette = false;
 
@@ -339,7 +340,7 @@ TEST_F(Decode, Palettes) {
     s.bpp = 1;
     s.planes = 4;
     path = file("black16.pcx", make_pcx(s));
-    ASSERT_EQ(pcx_file_palette(7, path.c_str(), &p), 0);
+    ASSERT_EQ(pcx_file_palette(kit, 7, path.c_str(), &p), 0);
     EXPECT_EQ(rgb_text(p.rgb[1]), "0,0,170");
     EXPECT_EQ(rgb_text(p.rgb[14]), "255,255,85");
 
@@ -355,37 +356,37 @@ TEST_F(Decode, Palettes) {
 }
 
 TEST_F(Decode, DisplayTypesAndModes) {
-    for (int t = 0; t < DISPLAY_TYPES; t++) EXPECT_EQ(pcx_select_display(t), 0) << t;
-    EXPECT_NE(pcx_select_display(-1), 0);
-    EXPECT_NE(pcx_select_display(22), 0);
+    for (int t = 0; t < DISPLAY_TYPES; t++) EXPECT_EQ(pcx_select_display(kit, t), 0) << t;
+    EXPECT_NE(pcx_select_display(kit, -1), 0);
+    EXPECT_NE(pcx_select_display(kit, 22), 0);
     struct {
         int type, width, height;
     } const modes[] = {{0, 320, 200}, {4, 640, 350}, {5, 640, 350}, {7, 640, 480}};
     for (auto m : modes) {
-        ASSERT_EQ(pcx_select_display(m.type), 0);
-        ASSERT_EQ(pcx_set_display(1), 0);
+        ASSERT_EQ(pcx_select_display(kit, m.type), 0);
+        ASSERT_EQ(pcx_set_display(kit, 1), 0);
         EXPECT_EQ(kit.screen.width, m.width);
         EXPECT_EQ(kit.screen.height, m.height);
-        pcx_set_display(0);
+        pcx_set_display(kit, 0);
     }
-    ASSERT_EQ(pcx_select_display(10), 0); // known, but no mode to show it in
-    EXPECT_EQ(pcx_set_display(1), PCX_ERR_DISPLAY);
+    ASSERT_EQ(pcx_select_display(kit, 10), 0); // known, but no mode to show it in
+    EXPECT_EQ(pcx_set_display(kit, 1), PCX_ERR_DISPLAY);
 
     // Headless, the screen goes to ZR_GRAPHICS; a place that cannot be written
     // keeps the mode off.
     setenv("ZR_GRAPHICS", (dir + "/no/such/dir/out.ppm").c_str(), 1);
-    pcx_select_display(7);
-    EXPECT_EQ(pcx_set_display(1), PCX_ERR_DISPLAY);
+    pcx_select_display(kit, 7);
+    EXPECT_EQ(pcx_set_display(kit, 1), PCX_ERR_DISPLAY);
     setenv("ZR_GRAPHICS", (dir + "/out.ppm").c_str(), 1);
-    ASSERT_EQ(pcx_set_display(1), 0);
+    ASSERT_EQ(pcx_set_display(kit, 1), 0);
     Image shown;
     ASSERT_TRUE(parse_ppm(zrtest::read_file(dir + "/out.ppm"), &shown));
     EXPECT_EQ(shown.width, 640);
     EXPECT_EQ(shown.height, 480);
 
     // No work buffer: nothing can be read.
-    pcx_set_buffer(nullptr, 0);
-    EXPECT_EQ(pcx_display_file("x.pcx", 0, 0, 0), PCX_ERR_BUFFER);
+    pcx_set_buffer(kit, nullptr, 0);
+    EXPECT_EQ(pcx_display_file(kit, "x.pcx", 0, 0, 0), PCX_ERR_BUFFER);
 }
 
 } // namespace

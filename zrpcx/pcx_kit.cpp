@@ -7,8 +7,6 @@
 #include "picture.h"
 #include "pcx_decode.h"
 
-PCXKIT kit;
-
 namespace {
 
 int open_file(const char* name) {
@@ -30,18 +28,18 @@ bool known(int type) { return type >= 0 && type < DISPLAY_TYPES; }
 
 } // namespace
 
-void pcx_set_buffer(uint8_t* buffer, size_t size) {
+void pcx_set_buffer(PCXKIT& kit, uint8_t* buffer, size_t size) {
     kit.work = buffer;
     kit.work_size = buffer ? size : 0;
 }
 
-int pcx_select_display(int type) {
+int pcx_select_display(PCXKIT& kit, int type) {
     if (!known(type)) return PCX_ERR_TYPE;
     kit.display_type = type;
     return PCX_OK;
 }
 
-int pcx_set_display(int on) {
+int pcx_set_display(PCXKIT& kit, int on) {
     if (!on) {
         if (kit.video_mode != TEXT_MODE) picture_close();
         kit.video_mode = TEXT_MODE;
@@ -72,7 +70,7 @@ int pcx_read_header(const char* name, PCXHEADER* h) {
     return r;
 }
 
-int pcx_file_palette(int type, const char* name, PCXPALETTE* p) {
+int pcx_file_palette(PCXKIT& kit, int type, const char* name, PCXPALETTE* p) {
     if (!known(type)) return PCX_ERR_TYPE;
     int fd = open_file(name);
     if (fd < 0) return PCX_ERR_OPEN;
@@ -106,7 +104,7 @@ int pcx_file_palette(int type, const char* name, PCXPALETTE* p) {
     return r;
 }
 
-int pcx_set_palette(const PCXPALETTE* p) {
+int pcx_set_palette(PCXKIT& kit, const PCXPALETTE* p) {
     if (!p) return PCX_ERR_PALETTE;
     if (!known(kit.display_type)) return PCX_ERR_TYPE;
     // Pixels take their colours as they are drawn: set it before the picture.
@@ -114,7 +112,7 @@ int pcx_set_palette(const PCXPALETTE* p) {
     return PCX_OK;
 }
 
-int pcx_display_file(const char* name, int page, int x, int y) {
+int pcx_display_file(PCXKIT& kit, const char* name, int page, int x, int y) {
     (void)page; // one page in every mode
     if (!known(kit.display_type) || kit.video_mode != display_types[kit.display_type].mode ||
         kit.video_mode == TEXT_MODE)

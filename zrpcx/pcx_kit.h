@@ -40,18 +40,16 @@ struct PCXKIT {
     std::vector<uint8_t> line;
 };
 
-extern PCXKIT kit;
-
-void pcx_set_buffer(uint8_t* buffer, size_t size);
+void pcx_set_buffer(PCXKIT& kit, uint8_t* buffer, size_t size);
 // 0 when the type is one of the kit's (0 to 21).
-int pcx_select_display(int type);
+int pcx_select_display(PCXKIT& kit, int type);
 // 1: the selected type's graphics mode on; 0: back to text mode.
-int pcx_set_display(int on);
+int pcx_set_display(PCXKIT& kit, int on);
 // The file's header into h (all zero when the file is not a readable PCX file).
 int pcx_read_header(const char* name, PCXHEADER* h);
 // The file's colours into p: the header's 16 (the adapter's own when the
 // header has none), the 256 at the end of the file, nothing for direct colour.
-int pcx_file_palette(int type, const char* name, PCXPALETTE* p);
-int pcx_set_palette(const PCXPALETTE* p);
+int pcx_file_palette(PCXKIT& kit, int type, const char* name, PCXPALETTE* p);
+int pcx_set_palette(PCXKIT& kit, const PCXPALETTE* p);
 // Draws the file on the graphics screen at (x, y) and shows it.
-int pcx_display_file(const char* name, int page, int x, int y);
+int pcx_display_file(PCXKIT& kit, const char* name, int page, int x, int y);

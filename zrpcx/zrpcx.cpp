@@ -48,8 +48,8 @@ void prompt_box(const char* message) {
 }
 
 // Back in text mode, the message in the prompt box.
-int fail(const char* message) {
-    pcx_set_display(0);
+int fail(PCXKIT& kit, const char* message) {
+    pcx_set_display(kit, 0);
     prompt_box(message);
     return 0;
 }
@@ -85,7 +85,7 @@ int show_picture(ZRPCX& s, const char* typed) {
         zr_error("zrpcx: no memory for the work buffer");
         return 255;
     }
-    pcx_set_buffer(s.buffer, WORK_BUFFER);
+    pcx_set_buffer(s.kit, s.buffer, WORK_BUFFER);
 
     s.name = complete_name(typed);
     s.path = open_name(s.name);
@@ -97,22 +97,22 @@ int show_picture(ZRPCX& s, const char* typed) {
         return 255;
     }
 
-    if (pcx_select_display(s.display_type) != 0) {
+    if (pcx_select_display(s.kit, s.display_type) != 0) {
         monitor_message(s);
         return 0;
     }
-    if (pcx_set_display(1) != 0) return fail(msg_graphics);
+    if (pcx_set_display(s.kit, 1) != 0) return fail(s.kit, msg_graphics);
 
     // One plane of 1 bit keeps black and bright white whatever the header says.
     pcx_bw_palette(&s.palette);
     pcx_read_header(s.path.c_str(), &s.header);
-    if (wants_file_palette(s.header) && pcx_file_palette(s.display_type, s.path.c_str(), &s.palette) != 0)
-        return fail(msg_palette);
-    if (pcx_set_palette(&s.palette) != 0) return fail(msg_bios_palette);
+    if (wants_file_palette(s.header) && pcx_file_palette(s.kit, s.display_type, s.path.c_str(), &s.palette) != 0)
+        return fail(s.kit, msg_palette);
+    if (pcx_set_palette(s.kit, &s.palette) != 0) return fail(s.kit, msg_bios_palette);
 
-    int r = pcx_display_file(s.path.c_str(), 0, 0, 0);
+    int r = pcx_display_file(s.kit, s.path.c_str(), 0, 0, 0);
     if (r != 0) {
-        pcx_set_display(0);
+        pcx_set_display(s.kit, 0);
         if (r == PCX_ERR_MODE) monitor_message(s);
         else prompt_box(msg_not_pcx);
         return 0;
@@ -124,6 +124,6 @@ int show_picture(ZRPCX& s, const char* typed) {
         int key = bgetch(&scan);
         if (key == K_ENTER || key == K_ESC) break;
     }
-    pcx_set_display(0);
+    pcx_set_display(s.kit, 0);
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include "pcx_format.h"
+#include "pcx_kit.h"
 
 enum Adapter {
     ADAPTER_NONE, ADAPTER_CGA, ADAPTER_MCGA, ADAPTER_EGA, ADAPTER_EGA64, ADAPTER_EGAMONO,
@@ -21,6 +22,7 @@ struct ZRPCX {
     std::string path;        // the file that name stands for
     PCXHEADER header{};
     PCXPALETTE palette{};
+    PCXKIT kit;              // the picture kit's state
 };
 
 // The adapter ZR_ADAPTER names (VGA when unset or not one of the names).
