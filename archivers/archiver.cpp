@@ -38,9 +38,9 @@ std::vector<std::string> list_file_names(const std::string& bytes) { return spli
 
 std::vector<std::string> list0_names(const std::string& bytes) { return split_names(bytes, '\0', false); }
 
-bool parse_file_spec(const std::string& text, FileSpec& out, std::string& error, SpecForm form) {
-    out = FileSpec{};
-    if (form == SpecForm::literal) {
+bool parse_file_spec(const std::string& text, FILE_SPEC& out, std::string& error, SPEC_FORM form) {
+    out = FILE_SPEC{};
+    if (form == SPEC_FORM::literal) {
         if (text.empty()) {
             error = "no member named";
             return false;
@@ -48,8 +48,8 @@ bool parse_file_spec(const std::string& text, FileSpec& out, std::string& error,
         out.names.push_back(text);
         return true;
     }
-    if (form == SpecForm::list0 || (!text.empty() && text[0] == '@')) {
-        std::string path = form == SpecForm::list0 ? text : text.substr(1);
+    if (form == SPEC_FORM::list0 || (!text.empty() && text[0] == '@')) {
+        std::string path = form == SPEC_FORM::list0 ? text : text.substr(1);
         // Only a plain file: a pipe or a device could block or never end.
         int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         struct stat st;
@@ -66,7 +66,7 @@ bool parse_file_spec(const std::string& text, FileSpec& out, std::string& error,
             bytes.append(buf, size_t(n));
         }
         close(fd);
-        out.names = form == SpecForm::list0 ? list0_names(bytes) : list_file_names(bytes);
+        out.names = form == SPEC_FORM::list0 ? list0_names(bytes) : list_file_names(bytes);
         if (out.names.empty()) {
             error = "the list file " + path + " names no members";
             return false;
@@ -88,7 +88,7 @@ bool parse_file_spec(const std::string& text, FileSpec& out, std::string& error,
 namespace {
 
 // One option word: "-o", "-od", or several of them separated by blanks.
-bool take_options(const std::string& word, UnzipOptions& o, std::string& error) {
+bool take_options(const std::string& word, UNZIP_OPTIONS& o, std::string& error) {
     std::istringstream in(word);
     std::string tok;
     bool any = false;
@@ -121,16 +121,16 @@ bool take_options(const std::string& word, UnzipOptions& o, std::string& error) 
 
 } // namespace
 
-bool parse_pkunzip(const std::vector<std::string>& args, UnzipRequest& out, std::string& error) {
-    out = UnzipRequest{};
+bool parse_pkunzip(const std::vector<std::string>& args, UNZIP_REQUEST& out, std::string& error) {
+    out = UNZIP_REQUEST{};
     if (args.size() < 3) {
         error = "usage: pkunzip ARCHIVE [OPTIONS] TARGET_DIR FILE_SPEC";
         return false;
     }
     out.archive = args[0];
     for (size_t i = 1; i + 2 < args.size(); i++) {
-        if (args[i] == LITERAL_WORD) out.form = SpecForm::literal;
-        else if (args[i] == LIST0_WORD) out.form = SpecForm::list0;
+        if (args[i] == LITERAL_WORD) out.form = SPEC_FORM::literal;
+        else if (args[i] == LIST0_WORD) out.form = SPEC_FORM::list0;
         else if (!take_options(args[i], out.options, error)) return false;
     }
     out.target_dir = args[args.size() - 2];
@@ -147,11 +147,11 @@ bool parse_pkunzip(const std::vector<std::string>& args, UnzipRequest& out, std:
 }
 
 bool parse_pkzip(const std::vector<std::string>& args, std::string& archive, std::string& file_spec,
-                 std::string& error, SpecForm* form) {
-    SpecForm f = SpecForm::usual;
-    if (args.size() == 4 && args[2] == LITERAL_WORD) f = SpecForm::literal;
-    else if (args.size() == 4 && args[2] == LIST0_WORD) f = SpecForm::list0;
-    if ((args.size() != 3 && f == SpecForm::usual) || (args[1] != "-d" && args[1] != "-D")) {
+                 std::string& error, SPEC_FORM* form) {
+    SPEC_FORM f = SPEC_FORM::usual;
+    if (args.size() == 4 && args[2] == LITERAL_WORD) f = SPEC_FORM::literal;
+    else if (args.size() == 4 && args[2] == LIST0_WORD) f = SPEC_FORM::list0;
+    if ((args.size() != 3 && f == SPEC_FORM::usual) || (args[1] != "-d" && args[1] != "-D")) {
         error = "usage: pkzip ARCHIVE -d FILE_SPEC, or pkzip ARCHIVE -d --literal NAME | --list0 LIST_FILE "
                 "(only deleting members is supported)";
         return false;
@@ -180,9 +180,9 @@ bool needs_plain_path(const std::string& archive) {
     return archive.empty() || archive[0] == '-' || archive.find_first_of("*?[]") != std::string::npos;
 }
 
-std::vector<std::string> unzip_argv(const UnzipRequest& r, const std::string& archive_arg,
+std::vector<std::string> unzip_argv(const UNZIP_REQUEST& r, const std::string& archive_arg,
                                     const std::vector<std::string>& patterns) {
-    const UnzipOptions& o = r.options;
+    const UNZIP_OPTIONS& o = r.options;
     std::vector<std::string> v{"unzip"};
     if (o.test) {
         v.push_back("-t");
@@ -267,7 +267,7 @@ std::string replace_all(std::string line, const std::string& from, const std::st
     return line;
 }
 
-int run_tool(const std::vector<std::string>& argv, const LineSink* sink, bool errors_too,
+int run_tool(const std::vector<std::string>& argv, const LINE_SINK* sink, bool errors_too,
              std::string& error) {
     int pipe_fd[2] = {-1, -1};
     if (sink && pipe2(pipe_fd, O_CLOEXEC) != 0) {

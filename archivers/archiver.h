@@ -9,14 +9,14 @@
 namespace arc {
 
 // How the members to work on are named on the command line.
-struct FileSpec {
+struct FILE_SPEC {
     bool all = false;               // "*.*"
     std::vector<std::string> names; // stored names, exactly as in the archive
 };
 
 // How a file spec is read.  zrzip names members it took from the archive
 // with the literal forms, so that a name can only ever mean that member.
-enum class SpecForm {
+enum class SPEC_FORM {
     usual,   // "*.*", "@" and a list file, or one stored name
     literal, // one stored name, whatever it looks like ("--literal")
     list0,   // a list file of stored names each ended by a NUL byte ("--list0")
@@ -25,10 +25,10 @@ constexpr const char* LITERAL_WORD = "--literal";
 constexpr const char* LIST0_WORD = "--list0";
 
 // "*.*", "@" and a list file (one stored name a line, CR LF or LF), or one
-// stored name; in the literal forms as SpecForm says.  False with a message
+// stored name; in the literal forms as SPEC_FORM says.  False with a message
 // when the list file cannot be read or names nothing.
-bool parse_file_spec(const std::string& text, FileSpec& out, std::string& error,
-                     SpecForm form = SpecForm::usual);
+bool parse_file_spec(const std::string& text, FILE_SPEC& out, std::string& error,
+                     SPEC_FORM form = SPEC_FORM::usual);
 // The stored names of a list file's bytes: lines without their CR LF,
 // empty lines skipped.
 std::vector<std::string> list_file_names(const std::string& bytes);
@@ -37,7 +37,7 @@ std::vector<std::string> list_file_names(const std::string& bytes);
 std::vector<std::string> list0_names(const std::string& bytes);
 
 // pkunzip's options, as typed in zrzip's arguments box.
-struct UnzipOptions {
+struct UNZIP_OPTIONS {
     bool overwrite = false; // -o: replace existing files without asking
     bool newer = false;     // -n: only members newer than the files on disk
     bool freshen = false;   // -f: only replace files that exist
@@ -45,23 +45,23 @@ struct UnzipOptions {
     bool test = false;      // -t: test the members, extract nothing
 };
 
-struct UnzipRequest {
+struct UNZIP_REQUEST {
     std::string archive;
-    UnzipOptions options;
+    UNZIP_OPTIONS options;
     std::string target_dir;
     std::string file_spec;
-    SpecForm form = SpecForm::usual;
+    SPEC_FORM form = SPEC_FORM::usual;
 };
 
 // pkunzip ARCHIVE [OPTIONS] TARGET_DIR FILE_SPEC.  An options word may hold
 // several options separated by blanks ("-o -d"), and one option several
 // letters ("-od"); a word "--literal" or "--list0" among them says how
 // FILE_SPEC is read.  False with a message for anything else.
-bool parse_pkunzip(const std::vector<std::string>& args, UnzipRequest& out, std::string& error);
+bool parse_pkunzip(const std::vector<std::string>& args, UNZIP_REQUEST& out, std::string& error);
 
 // pkzip ARCHIVE -d [--literal | --list0] FILE_SPEC.
 bool parse_pkzip(const std::vector<std::string>& args, std::string& archive, std::string& file_spec,
-                 std::string& error, SpecForm* form = nullptr);
+                 std::string& error, SPEC_FORM* form = nullptr);
 
 // A stored name as a pattern unzip matches literally: its wildcard
 // characters and a leading '-' escaped with a backslash.
@@ -69,7 +69,7 @@ std::string unzip_pattern(const std::string& name);
 
 // The unzip command line for a request: options, target directory, the
 // archive as given (archive_arg), then the patterns.
-std::vector<std::string> unzip_argv(const UnzipRequest& r, const std::string& archive_arg,
+std::vector<std::string> unzip_argv(const UNZIP_REQUEST& r, const std::string& archive_arg,
                                     const std::vector<std::string>& patterns);
 
 // A path that unzip opens as it is (it expands wildcards in archive names
@@ -90,8 +90,8 @@ void messages_to_file();
 // writes to standard output (and with `errors_too` to standard error) goes
 // to it instead, without its newline.  Returns the exit status, or -1 with
 // `error` set when it could not be started or was interrupted.
-using LineSink = std::function<void(const std::string& line)>;
-int run_tool(const std::vector<std::string>& argv, const LineSink* sink, bool errors_too,
+using LINE_SINK = std::function<void(const std::string& line)>;
+int run_tool(const std::vector<std::string>& argv, const LINE_SINK* sink, bool errors_too,
              std::string& error);
 
 // Every occurrence of `from` in `line` replaced by `to`.

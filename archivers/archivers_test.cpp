@@ -46,13 +46,13 @@ bool exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-struct Result {
+struct RESULT {
     int status = -1;
     std::string out; // standard output and error together
 };
 
 // Runs a program (along PATH) with its output collected, in cwd.
-Result run(const std::vector<std::string>& argv, const std::string& cwd = "",
+RESULT run(const std::vector<std::string>& argv, const std::string& cwd = "",
            const std::map<std::string, std::string>& env = {}, bool errors_too = true) {
     int p[2];
     if (pipe(p) != 0) abort();
@@ -72,7 +72,7 @@ Result run(const std::vector<std::string>& argv, const std::string& cwd = "",
         _exit(127);
     }
     close(p[1]);
-    Result r;
+    RESULT r;
     char buf[4096];
     ssize_t n;
     while ((n = read(p[0], buf, sizeof buf)) > 0) r.out.append(buf, size_t(n));
@@ -85,13 +85,13 @@ Result run(const std::vector<std::string>& argv, const std::string& cwd = "",
 
 std::string bin(const std::string& name) { return std::string(ZR_BIN_DIR) + "/" + name; }
 
-Result pkunzip(const std::vector<std::string>& args, const std::string& cwd = "") {
+RESULT pkunzip(const std::vector<std::string>& args, const std::string& cwd = "") {
     std::vector<std::string> v{bin("pkunzip")};
     v.insert(v.end(), args.begin(), args.end());
     return run(v, cwd);
 }
 
-Result pkzip(const std::vector<std::string>& args, const std::string& cwd = "") {
+RESULT pkzip(const std::vector<std::string>& args, const std::string& cwd = "") {
     std::vector<std::string> v{bin("pkzip")};
     v.insert(v.end(), args.begin(), args.end());
     return run(v, cwd);
@@ -137,7 +137,7 @@ std::string make_zip(const std::string& dir, const std::map<std::string, std::st
         put(full, bytes);
         argv.push_back(path);
     }
-    Result r = run(argv, src);
+    RESULT r = run(argv, src);
     if (r.status != 0) ADD_FAILURE() << r.out;
     std::string zip = dir + "/" + name;
     rename((src + "/" + name).c_str(), zip.c_str());
@@ -158,18 +158,18 @@ std::string corpus(const std::string& name) {
 // ---------------------------------------------------------------- command lines
 
 TEST(ArchiversCommandLine, PkunzipWords) {
-    struct Case {
+    struct CASE {
         std::vector<std::string> args;
         bool ok;
-        UnzipOptions o;
+        UNZIP_OPTIONS o;
         const char* error; // part of the message
     };
-    UnzipOptions none, o, od, nd, all;
+    UNZIP_OPTIONS none, o, od, nd, all;
     o.overwrite = true;
     od.overwrite = od.keep_dirs = true;
     nd.newer = nd.keep_dirs = true;
     all.overwrite = all.newer = all.freshen = all.keep_dirs = all.test = true;
-    const Case cases[] = {
+    const CASE cases[] = {
         {{"A.ZIP", "DIR", "*.*"}, true, none, ""},
         {{"A.ZIP", "-o", "DIR", "*.*"}, true, o, ""},
         {{"A.ZIP", "-o -d", "DIR", "X"}, true, od, ""},
@@ -184,8 +184,8 @@ TEST(ArchiversCommandLine, PkunzipWords) {
         {{"A.ZIP", "DIR"}, false, none, "usage: pkunzip"},
         {{"A.ZIP", "", "X"}, false, none, "no target directory"},
     };
-    for (const Case& c : cases) {
-        UnzipRequest r;
+    for (const CASE& c : cases) {
+        UNZIP_REQUEST r;
         std::string error;
         bool ok = parse_pkunzip(c.args, r, error);
         std::string what = c.args[1];
@@ -218,7 +218,7 @@ TEST(ArchiversCommandLine, ListFileAndFileSpec) {
     EXPECT_EQ(list_file_names("A.TXT\r\nDOCS/B.TXT\r\n\r\nC D.TXT"),
               (std::vector<std::string>{"A.TXT", "DOCS/B.TXT", "C D.TXT"}));
     EXPECT_EQ(list_file_names("A\nB\n"), (std::vector<std::string>{"A", "B"}));
-    FileSpec f;
+    FILE_SPEC f;
     std::string error;
     EXPECT_TRUE(parse_file_spec("*.*", f, error));
     EXPECT_TRUE(f.all);
@@ -231,7 +231,7 @@ TEST(ArchiversCommandLine, ListFileAndFileSpec) {
         EXPECT_FALSE(parse_file_spec(path, f, error)) << path;
         EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     }
-    EXPECT_FALSE(parse_file_spec("/dev/zero", f, error, SpecForm::list0));
+    EXPECT_FALSE(parse_file_spec("/dev/zero", f, error, SPEC_FORM::list0));
     std::string empty = scratch() + "/empty";
     put(empty, "\r\n");
     EXPECT_FALSE(parse_file_spec("@" + empty, f, error));
@@ -242,49 +242,49 @@ TEST(ArchiversCommandLine, LiteralFormsTakeNamesAsTheyAre) {
     std::string list0 = dir + "/list0";
     static const char bytes[] = "x\nB.TXT\0*.*\0\0@/etc/passwd\0last";
     put(list0, std::string(bytes, sizeof bytes - 1));
-    struct Case {
+    struct CASE {
         const char* spec;
-        SpecForm form;
+        SPEC_FORM form;
         std::vector<std::string> names;
     };
-    const Case cases[] = {
-        {"*.*", SpecForm::literal, {"*.*"}},
-        {"@/etc/passwd", SpecForm::literal, {"@/etc/passwd"}},
-        {"x\nB.TXT", SpecForm::literal, {"x\nB.TXT"}},
-        {"@\x1b]0;TITLE\x07", SpecForm::literal, {"@\x1b]0;TITLE\x07"}},
+    const CASE cases[] = {
+        {"*.*", SPEC_FORM::literal, {"*.*"}},
+        {"@/etc/passwd", SPEC_FORM::literal, {"@/etc/passwd"}},
+        {"x\nB.TXT", SPEC_FORM::literal, {"x\nB.TXT"}},
+        {"@\x1b]0;TITLE\x07", SPEC_FORM::literal, {"@\x1b]0;TITLE\x07"}},
     };
-    for (const Case& c : cases) {
-        FileSpec f;
+    for (const CASE& c : cases) {
+        FILE_SPEC f;
         std::string error;
         EXPECT_TRUE(parse_file_spec(c.spec, f, error, c.form)) << c.spec;
         EXPECT_FALSE(f.all) << c.spec;
         EXPECT_EQ(f.names, c.names) << c.spec;
     }
-    FileSpec f;
+    FILE_SPEC f;
     std::string error;
-    ASSERT_TRUE(parse_file_spec(list0, f, error, SpecForm::list0)) << error;
+    ASSERT_TRUE(parse_file_spec(list0, f, error, SPEC_FORM::list0)) << error;
     EXPECT_EQ(f.names, (std::vector<std::string>{"x\nB.TXT", "*.*", "@/etc/passwd", "last"}));
-    EXPECT_FALSE(parse_file_spec("", f, error, SpecForm::literal));
+    EXPECT_FALSE(parse_file_spec("", f, error, SPEC_FORM::literal));
     put(list0, std::string("\0\0", 2));
-    EXPECT_FALSE(parse_file_spec(list0, f, error, SpecForm::list0));
+    EXPECT_FALSE(parse_file_spec(list0, f, error, SPEC_FORM::list0));
     EXPECT_NE(error.find("names no members"), std::string::npos);
 
     // The words that ask for them, on both command lines.
-    UnzipRequest r;
+    UNZIP_REQUEST r;
     ASSERT_TRUE(parse_pkunzip({"A.ZIP", "-o", "--literal", "DIR", "*.*"}, r, error)) << error;
-    EXPECT_EQ(r.form, SpecForm::literal);
+    EXPECT_EQ(r.form, SPEC_FORM::literal);
     EXPECT_TRUE(r.options.overwrite);
     ASSERT_TRUE(parse_pkunzip({"A.ZIP", "--list0", "DIR", "L"}, r, error)) << error;
-    EXPECT_EQ(r.form, SpecForm::list0);
+    EXPECT_EQ(r.form, SPEC_FORM::list0);
     ASSERT_TRUE(parse_pkunzip({"A.ZIP", "DIR", "*.*"}, r, error));
-    EXPECT_EQ(r.form, SpecForm::usual);
+    EXPECT_EQ(r.form, SPEC_FORM::usual);
     std::string archive, spec;
-    SpecForm form = SpecForm::usual;
+    SPEC_FORM form = SPEC_FORM::usual;
     ASSERT_TRUE(parse_pkzip({"A.ZIP", "-d", "--literal", "*.*"}, archive, spec, error, &form));
-    EXPECT_EQ(form, SpecForm::literal);
+    EXPECT_EQ(form, SPEC_FORM::literal);
     EXPECT_EQ(spec, "*.*");
     ASSERT_TRUE(parse_pkzip({"A.ZIP", "-d", "--list0", "L"}, archive, spec, error, &form));
-    EXPECT_EQ(form, SpecForm::list0);
+    EXPECT_EQ(form, SPEC_FORM::list0);
     EXPECT_FALSE(parse_pkzip({"A.ZIP", "-d", "--other", "L"}, archive, spec, error, &form));
 }
 
@@ -304,7 +304,7 @@ TEST(ArchiversCommandLine, PatternsAndUnzipArguments) {
     EXPECT_TRUE(needs_plain_path("-x.zip"));
     EXPECT_FALSE(needs_plain_path("/tmp/a.zip"));
 
-    UnzipRequest r;
+    UNZIP_REQUEST r;
     r.target_dir = "OUT";
     using V = std::vector<std::string>;
     EXPECT_EQ(unzip_argv(r, "A.ZIP", {}), (V{"unzip", "-n", "-j", "-d", "OUT", "A.ZIP"}));
@@ -352,8 +352,8 @@ TEST(ArchiversDirectory, NamesAsStoredOnRealArchives) {
 // front, a count of 0xFFFF with no zip64 record, a 64 KB comment.
 TEST(ArchiversDirectory, FoundAsZrzipFindsIt) {
     using namespace ziptest;
-    std::vector<Member> three = numbered(3);
-    End unknown_count, long_comment;
+    std::vector<MEMBER_SPEC> three = numbered(3);
+    END unknown_count, long_comment;
     unknown_count.count = 0xFFFF;
     long_comment.comment = std::string(65535, 'c');
     for (const std::string& bytes : {std::string(500, 'x') + archive64(three), archive(three, unknown_count),
@@ -401,7 +401,7 @@ protected:
 };
 
 TEST_F(Pkunzip, StoredNameUnderItsBaseName) {
-    Result r = pkunzip({zip, out, "DOCS/NOTES.TXT"});
+    RESULT r = pkunzip({zip, out, "DOCS/NOTES.TXT"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(tree(out), (std::map<std::string, std::string>{{"NOTES.TXT", "notes\r\n"}}));
 }
@@ -421,7 +421,7 @@ TEST_F(Pkunzip, AllMembersFlatAndWithDirectories) {
 TEST_F(Pkunzip, ListFileNamesAreTakenLiterally) {
     std::string list = dir + "/$ZRZW$.$$$";
     put(list, "a*b.txt\r\nDOCS/DEEP/B.TXT\r\n");
-    Result r = pkunzip({zip, out, "@" + list});
+    RESULT r = pkunzip({zip, out, "@" + list});
     EXPECT_EQ(r.status, 0) << r.out;
     // The '*' matched only itself: axb.txt stayed in the archive.
     EXPECT_EQ(tree(out), (std::map<std::string, std::string>{{"a*b.txt", "star\r\n"}, {"B.TXT", "beta\r\n"}}));
@@ -429,7 +429,7 @@ TEST_F(Pkunzip, ListFileNamesAreTakenLiterally) {
 
 TEST_F(Pkunzip, ExistingFilesKeptUnlessOverwriting) {
     put(out + "/A.TXT", "mine");
-    Result r = pkunzip({zip, out, "A.TXT"});
+    RESULT r = pkunzip({zip, out, "A.TXT"});
     EXPECT_EQ(get(out + "/A.TXT"), "mine");
     EXPECT_NE(r.out.find("A.TXT exists, not replaced (-o replaces it)"), std::string::npos) << r.out;
     r = pkunzip({zip, "-o", out, "A.TXT"});
@@ -452,7 +452,7 @@ TEST_F(Pkunzip, NewerOnlyAndFreshen) {
 }
 
 TEST_F(Pkunzip, ClearMessagesForBadCommandLines) {
-    Result r = pkunzip({zip, "-x", out, "*.*"});
+    RESULT r = pkunzip({zip, "-x", out, "*.*"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("pkunzip: unknown option -x"), std::string::npos) << r.out;
     r = pkunzip({zip, out});
@@ -471,7 +471,7 @@ TEST_F(Pkunzip, ArchiveNamesThatLookLikePatternsOrOptions) {
     std::string other = make_zip(dir, {{"OTHER.TXT", "other"}}, "a1.zip");
     std::string odd = dir + "/a[1].zip";
     rename(zip.c_str(), odd.c_str());
-    Result r = pkunzip({"a[1].zip", "out", "A.TXT"}, dir);
+    RESULT r = pkunzip({"a[1].zip", "out", "A.TXT"}, dir);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(get(out + "/A.TXT"), "alpha\r\n");
     EXPECT_NE(r.out.find("a[1].zip"), std::string::npos) << r.out; // its messages name the archive
@@ -488,7 +488,7 @@ TEST(PkunzipSafety, MemberNamesNeverLeaveTheTarget) {
     std::string out = dir + "/a/b";
     run({"mkdir", "-p", out});
     for (const char* opts : {"-o", "-od"}) {
-        Result r = pkunzip({zip, opts, out, "*.*"});
+        RESULT r = pkunzip({zip, opts, out, "*.*"});
         EXPECT_FALSE(exists(dir + "/a/UP.TXT")) << r.out;
         EXPECT_FALSE(exists(dir + "/a/X.TXT")) << r.out;
         EXPECT_FALSE(exists(dir + "/X.TXT")) << r.out;
@@ -507,7 +507,7 @@ TEST(PkunzipSafety, EncryptedMembersNeverWaitForAPassword) {
     std::string zip = corpus("zip_traditional_encryption_data.zip");
     if (zip.empty()) GTEST_SKIP() << "no shared corpus (../shared/corpus beside the checkout)";
     std::string out = scratch();
-    Result r = pkunzip({zip, out, "*.*"}); // returns instead of asking
+    RESULT r = pkunzip({zip, out, "*.*"}); // returns instead of asking
     EXPECT_NE(r.status, 0) << r.out;
 }
 
@@ -515,7 +515,7 @@ TEST(PkunzipSafety, MessagesGoWhereZrzipReadsThem) {
     std::string dir = scratch();
     std::string zip = make_zip(dir, {{"A.TXT", "a"}});
     std::string log = dir + "/messages";
-    Result r = run({bin("pkunzip"), zip, "-q", dir, "*.*"}, "", {{"ZR_MESSAGES", log}});
+    RESULT r = run({bin("pkunzip"), zip, "-q", dir, "*.*"}, "", {{"ZR_MESSAGES", log}});
     EXPECT_EQ(r.out, "");
     EXPECT_NE(get(log).find("unknown option -q"), std::string::npos);
 }
@@ -547,7 +547,7 @@ TEST(PkunzipLegacy, ShrunkReducedImplodedMembersDecodedHere) {
                                          std::tuple{"reduce_example.zip", "R.BIN", " unreducing: "},
                                          std::tuple{"implode_example.zip", "I.BIN", "  exploding: "}}) {
         std::string out = dir + "/" + member;
-        Result r = pkunzip({corpus(archive), out, "*.*"});
+        RESULT r = pkunzip({corpus(archive), out, "*.*"});
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(get(out + "/" + member), expected) << archive;
         EXPECT_NE(r.out.find(std::string(verb) + out + "/" + member), std::string::npos) << r.out;
@@ -574,7 +574,7 @@ TEST(PkunzipLegacy, BadCrcNamesTheMemberAndLeavesNothing) {
         bytes[at] = '\0'; // the CRC, in the local header and the directory
     put(bad, bytes);
     for (const char* opt : {"-o", "-t"}) {
-        Result r = pkunzip({bad, opt, out, "*.*"});
+        RESULT r = pkunzip({bad, opt, out, "*.*"});
         EXPECT_NE(r.status, 0) << r.out;
         EXPECT_NE(r.out.find("I.BIN: bad CRC 8314ddd9 (should be 8314dd00)"), std::string::npos) << r.out;
         EXPECT_TRUE(tree(out).empty());
@@ -588,7 +588,7 @@ TEST(PkunzipLegacy, MixedArchivesSplitBetweenUsAndUnzip) {
     put(mixed, get(zip));
     put(dir + "/NEW.TXT", "new\r\n");
     ASSERT_EQ(run({"zip", "-q", mixed, "NEW.TXT"}, dir).status, 0);
-    Result r = pkunzip({mixed, dir + "/all", "*.*"});
+    RESULT r = pkunzip({mixed, dir + "/all", "*.*"});
     EXPECT_EQ(r.status, 0) << r.out;
     auto all = tree(dir + "/all");
     EXPECT_EQ(all.size(), 2u) << r.out;
@@ -610,7 +610,7 @@ TEST(PkunzipLegacy, DosNamesWithCharactersUnzipConverts) {
     if (zip.empty()) GTEST_SKIP() << "no shared corpus (../shared/corpus beside the checkout)";
     std::string dir = scratch(), ours = dir + "/ours", theirs = dir + "/theirs";
     mkdir(ours.c_str(), 0755);
-    Result r = pkunzip({zip, ours, "File 2 - \x94.txt"});
+    RESULT r = pkunzip({zip, ours, "File 2 - \x94.txt"});
     EXPECT_LE(r.status, 1) << r.out; // unzip warns of the name's damaged Unicode field
     run({"unzip", "-q", "-j", zip, "-d", theirs});
     auto a = tree(ours), b = tree(theirs);
@@ -637,7 +637,7 @@ protected:
 };
 
 TEST_F(Pkzip, DeletesExactlyTheNamedMembers) {
-    Result r = pkzip({zip, "-d", "DOCS/NOTES.TXT"});
+    RESULT r = pkzip({zip, "-d", "DOCS/NOTES.TXT"});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(names_in(zip), (std::vector<std::string>{"-x", "A.TXT", "a*b.txt", "axb.txt"}));
     EXPECT_NE(r.out.find("deleting: DOCS/NOTES.TXT"), std::string::npos) << r.out;
@@ -656,7 +656,7 @@ TEST_F(Pkzip, DeletingEveryMemberLeavesAnEmptyArchive) {
 }
 
 TEST_F(Pkzip, FailuresLeaveTheArchiveAsItWas) {
-    Result r = pkzip({zip, "-d", "NOPE.TXT"});
+    RESULT r = pkzip({zip, "-d", "NOPE.TXT"});
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.out.find("is unchanged"), std::string::npos) << r.out;
     EXPECT_EQ(get(zip), original);
@@ -725,7 +725,7 @@ TEST(ArchiversLiteral, EachNameExtractsOnlyItsMember) {
     for (auto& [name, files] : expected) {
         std::string out = dir + "/out" + std::to_string(n++);
         mkdir(out.c_str(), 0755);
-        Result r = pkunzip({zip, "--literal", out, name});
+        RESULT r = pkunzip({zip, "--literal", out, name});
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(tree(out), files) << r.out;
         EXPECT_FALSE(has_control_bytes(r.out)) << r.out;
@@ -735,7 +735,7 @@ TEST(ArchiversLiteral, EachNameExtractsOnlyItsMember) {
     static const char bytes[] = "x\nB.TXT\0@/etc/passwd\0";
     put(list, std::string(bytes, sizeof bytes - 1));
     mkdir(out.c_str(), 0755);
-    Result r = pkunzip({zip, "--list0", out, list});
+    RESULT r = pkunzip({zip, "--list0", out, list});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(tree(out), (std::map<std::string, std::string>{{"xB.TXT", "x line b\r\n"},
                                                              {"passwd", "not the passwords\r\n"}}));
@@ -754,7 +754,7 @@ TEST(ArchiversLiteral, EachNameDeletesOnlyItsMember) {
     ASSERT_EQ(all.size(), SPECIAL.size());
     for (size_t i = 1; i < SPECIAL.size(); i++) {
         put(zip, original);
-        Result r = pkzip({zip, "-d", "--literal", SPECIAL[i].first});
+        RESULT r = pkzip({zip, "-d", "--literal", SPECIAL[i].first});
         EXPECT_EQ(r.status, 0) << r.out;
         std::vector<std::string> left = all;
         left.erase(left.begin() + long(i));
@@ -766,7 +766,7 @@ TEST(ArchiversLiteral, EachNameDeletesOnlyItsMember) {
     std::string list = dir + "/list0";
     static const char bytes[] = "x\nB.TXT\0*.*\0";
     put(list, std::string(bytes, sizeof bytes - 1));
-    Result r = pkzip({zip, "-d", "--list0", list});
+    RESULT r = pkzip({zip, "-d", "--list0", list});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(names_in(zip), (std::vector<std::string>{all[0], all[3], all[4], all[5]})) << r.out;
     // The members left keep their bytes.
@@ -786,11 +786,11 @@ TEST(ArchiversLiteral, MessagesCarryNoControlBytes) {
     // them with '?' for each control byte.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{zip, dir, "@\x1b]0;NOPE\x07"}, {zip, "--literal", dir, "NO\x1b[2J\n"}}) {
-        Result r = pkunzip(args);
+        RESULT r = pkunzip(args);
         EXPECT_NE(r.status, 0);
         EXPECT_FALSE(has_control_bytes(r.out)) << r.out;
     }
-    Result r = pkzip({zip, "-d", "--literal", "NO\x1b]0;T\x07"});
+    RESULT r = pkzip({zip, "-d", "--literal", "NO\x1b]0;T\x07"});
     EXPECT_NE(r.status, 0);
     EXPECT_FALSE(has_control_bytes(r.out)) << r.out;
 }

@@ -11,12 +11,12 @@ namespace arc {
 namespace {
 
 // A prefix code read one bit at a time.
-class Tree {
+class TREE {
 public:
     // From the stored form: a byte giving the count of bytes after it less
     // one, each holding (codes - 1) << 4 | (bit length - 1).  False unless
     // it gives exactly `values` lengths forming a prefix code.
-    bool read(BitReader& in, int values) {
+    bool read(BIT_READER& in, int values) {
         std::vector<int> length;
         int bytes = int(in.bits(8)) + 1;
         for (int i = 0; i < bytes; i++) {
@@ -32,7 +32,7 @@ public:
         for (int i = 0; i < values; i++) order[size_t(i)] = i;
         std::stable_sort(order.begin(), order.end(),
                          [&](int a, int b) { return length[size_t(a)] < length[size_t(b)]; });
-        nodes_.assign(1, Node{});
+        nodes_.assign(1, NODE{});
         uint32_t code = 0, step = 0;
         int last = 0;
         for (int i = values - 1; i >= 0; i--) {
@@ -47,7 +47,7 @@ public:
         return true;
     }
     // The next value from the stream; -1 for a code the tree lacks.
-    int decode(BitReader& in) const {
+    int decode(BIT_READER& in) const {
         int node = 0;
         for (;;) {
             int next = nodes_[size_t(node)].child[in.bits(1)];
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    struct Node {
+    struct NODE {
         int child[2] = {0, 0};
         int value = -1;
     };
@@ -71,24 +71,24 @@ private:
             int next = nodes_[size_t(node)].child[bit];
             if (next == 0) {
                 next = int(nodes_.size());
-                nodes_.push_back(Node{});
+                nodes_.push_back(NODE{});
                 nodes_[size_t(node)].child[bit] = next;
             }
             node = next;
         }
-        Node& leaf = nodes_[size_t(node)];
+        NODE& leaf = nodes_[size_t(node)];
         if (leaf.value >= 0 || leaf.child[0] || leaf.child[1]) return false;
         leaf.value = value;
         return true;
     }
-    std::vector<Node> nodes_;
+    std::vector<NODE> nodes_;
 };
 
 } // namespace
 
-std::string explode(const uint8_t* data, size_t size, bool big_window, bool literal_tree, OutWindow& out) {
-    BitReader in(data, size);
-    Tree literals, lengths, distances;
+std::string explode(const uint8_t* data, size_t size, bool big_window, bool literal_tree, OUT_WINDOW& out) {
+    BIT_READER in(data, size);
+    TREE literals, lengths, distances;
     if ((literal_tree && !literals.read(in, 256)) || !lengths.read(in, 64) || !distances.read(in, 64))
         return "bad code tables";
     const int low_bits = big_window ? 7 : 6;

@@ -18,10 +18,10 @@ std::string hex8(uint32_t v) {
 
 } // namespace
 
-bool is_legacy_member(const DirectoryEntry& e) { return e.method >= 1 && e.method <= 6 && !(e.flags & 1); }
+bool is_legacy_member(const DIRECTORY_ENTRY& e) { return e.method >= 1 && e.method <= 6 && !(e.flags & 1); }
 
-std::string decode_member(const uint8_t* archive, size_t archive_size, const DirectoryEntry& e,
-                          const OutWindow::Sink& sink) {
+std::string decode_member(const uint8_t* archive, size_t archive_size, const DIRECTORY_ENTRY& e,
+                          const OUT_WINDOW::SINK& sink) {
     uint64_t at = e.local_header;
     if (at > archive_size || archive_size - at < LOCAL_HEADER || memcmp(archive + at, "PK\3\4", 4) != 0)
         return "local header missing";
@@ -31,7 +31,7 @@ std::string decode_member(const uint8_t* archive, size_t archive_size, const Dir
     size_t n = size_t(e.packed_size);
 
     uint32_t crc = 0;
-    auto out = std::make_unique<OutWindow>(e.size, [&](const uint8_t* p, size_t k) {
+    auto out = std::make_unique<OUT_WINDOW>(e.size, [&](const uint8_t* p, size_t k) {
         crc = crc32_update(crc, p, k);
         return sink(p, k);
     });

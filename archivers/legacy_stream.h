@@ -9,9 +9,9 @@
 
 namespace arc {
 
-class BitReader {
+class BIT_READER {
 public:
-    BitReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    BIT_READER(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     // The next n bits (n <= 16), low bit first; zeros past the end.
     uint32_t bits(int n) {
         while (count_ < n) {
@@ -38,11 +38,11 @@ private:
 
 // Output up to a declared size, never a byte past it.  Keeps the last
 // WINDOW bytes for copies; a copy from before the start gives zeros.
-class OutWindow {
+class OUT_WINDOW {
 public:
     // Takes each block of output; false stops the decoder.
-    using Sink = std::function<bool(const uint8_t* data, size_t size)>;
-    OutWindow(uint64_t limit, Sink sink) : limit_(limit), sink_(std::move(sink)) {}
+    using SINK = std::function<bool(const uint8_t* data, size_t size)>;
+    OUT_WINDOW(uint64_t limit, SINK sink) : limit_(limit), sink_(std::move(sink)) {}
     bool full() const { return total_ >= limit_ || failed_; }
     uint64_t total() const { return total_; }
     void put(uint8_t b) {
@@ -69,7 +69,7 @@ private:
         flushed_ = total_;
     }
     uint64_t limit_;
-    Sink sink_;
+    SINK sink_;
     uint64_t total_ = 0, flushed_ = 0;
     bool failed_ = false;
     uint8_t buf_[WINDOW];
@@ -77,8 +77,8 @@ private:
 
 // Each decodes one member's compressed bytes into out until it holds the
 // declared size.  "" when it does, else why not.
-std::string unshrink(const uint8_t* data, size_t size, OutWindow& out);
-std::string unreduce(const uint8_t* data, size_t size, int factor, OutWindow& out);
-std::string explode(const uint8_t* data, size_t size, bool big_window, bool literal_tree, OutWindow& out);
+std::string unshrink(const uint8_t* data, size_t size, OUT_WINDOW& out);
+std::string unreduce(const uint8_t* data, size_t size, int factor, OUT_WINDOW& out);
+std::string explode(const uint8_t* data, size_t size, bool big_window, bool literal_tree, OUT_WINDOW& out);
 
 } // namespace arc

@@ -10,10 +10,10 @@ using namespace arc;
 namespace {
 
 // Bits low first, as the decoders read them.
-struct Bits {
+struct BITS {
     std::string bytes;
     int used = 0;
-    Bits& put(uint32_t value, int n) {
+    BITS& put(uint32_t value, int n) {
         for (int i = 0; i < n; i++) {
             if (used % 8 == 0) bytes += '\0';
             if (value >> i & 1) bytes.back() = char(bytes.back() | 1 << (used % 8));
@@ -23,13 +23,13 @@ struct Bits {
     }
 };
 
-struct Decoded {
+struct DECODED {
     std::string error, out;
 };
 
-template <typename Decode> Decoded run(const std::string& in, uint64_t size, Decode decode) {
-    Decoded d;
-    OutWindow out(size, [&](const uint8_t* p, size_t n) {
+template <typename Decode> DECODED run(const std::string& in, uint64_t size, Decode decode) {
+    DECODED d;
+    OUT_WINDOW out(size, [&](const uint8_t* p, size_t n) {
         d.out.append(reinterpret_cast<const char*>(p), n);
         return true;
     });
@@ -38,18 +38,18 @@ template <typename Decode> Decoded run(const std::string& in, uint64_t size, Dec
     return d;
 }
 
-Decoded shrunk(const std::vector<int>& codes9, uint64_t size) {
-    Bits b;
+DECODED shrunk(const std::vector<int>& codes9, uint64_t size) {
+    BITS b;
     for (int c : codes9) b.put(uint32_t(c), 9);
-    return run(b.bytes, size, [](const uint8_t* p, size_t n, OutWindow& o) { return unshrink(p, n, o); });
+    return run(b.bytes, size, [](const uint8_t* p, size_t n, OUT_WINDOW& o) { return unshrink(p, n, o); });
 }
 
 // Reduce factor 4 with every follower set empty: each byte is 8 plain bits.
-Decoded reduced(const std::string& bytes, uint64_t size) {
-    Bits b;
+DECODED reduced(const std::string& bytes, uint64_t size) {
+    BITS b;
     for (int j = 0; j < 256; j++) b.put(0, 6);
     for (unsigned char c : bytes) b.put(c, 8);
-    return run(b.bytes, size, [](const uint8_t* p, size_t n, OutWindow& o) { return unreduce(p, n, 4, o); });
+    return run(b.bytes, size, [](const uint8_t* p, size_t n, OUT_WINDOW& o) { return unreduce(p, n, 4, o); });
 }
 
 std::string corpus_file(const std::string& name) {
@@ -65,7 +65,7 @@ const char* const LEGACY_ARCHIVES[] = {"shrink_example.zip", "reduce_example.zip
 } // namespace
 
 TEST(LegacyDecoders, ShrinkCodesAndTheirTable) {
-    struct Case {
+    struct CASE {
         std::vector<int> codes;
         uint64_t size;
         std::string out, error;
@@ -79,21 +79,21 @@ TEST(LegacyDecoders, ShrinkCodesAndTheirTable) {
         {{'a', 256, 3}, 2, "a", "bad compressed data"},
         {{'a', 'b'}, 10, "ab", "compressed data ends early"},
     };
-    for (const Case& c : cases) {
-        Decoded d = shrunk(c.codes, c.size);
+    for (const CASE& c : cases) {
+        DECODED d = shrunk(c.codes, c.size);
         EXPECT_EQ(d.out, c.out) << c.out;
         EXPECT_EQ(d.error, c.error) << c.out;
     }
     // 256,1 widens the codes that follow.
-    Bits b;
+    BITS b;
     b.put('x', 9).put(256, 9).put(1, 9).put(257, 10).put('y', 10);
-    Decoded d = run(b.bytes, 4, [](const uint8_t* p, size_t n, OutWindow& o) { return unshrink(p, n, o); });
+    DECODED d = run(b.bytes, 4, [](const uint8_t* p, size_t n, OUT_WINDOW& o) { return unshrink(p, n, o); });
     EXPECT_EQ(d.error, "");
     EXPECT_EQ(d.out, "xxxy");
 }
 
 TEST(LegacyDecoders, ReduceRunsAndEscapes) {
-    struct Case {
+    struct CASE {
         std::string in;
         uint64_t size;
         std::string out;
@@ -103,8 +103,8 @@ TEST(LegacyDecoders, ReduceRunsAndEscapes) {
         {"a\x90\x01\x04", 5, std::string("a\0\0\0\0", 5)},       // before the start: zeros
         {"ab\x90\x0F\x02\x01", 22, "ababababababababababab"}, // length 15 + 2 + 3 from 2 back
     };
-    for (const Case& c : cases) {
-        Decoded d = reduced(c.in, c.size);
+    for (const CASE& c : cases) {
+        DECODED d = reduced(c.in, c.size);
         EXPECT_EQ(d.error, "");
         EXPECT_EQ(d.out, c.out);
     }
@@ -115,9 +115,9 @@ TEST(LegacyDecoders, CorpusMembersDecodeToTheirCrc) {
     for (const char* name : LEGACY_ARCHIVES) {
         std::string zip = corpus_file(name);
         if (zip.empty()) GTEST_SKIP() << "no shared corpus (../shared/corpus beside the checkout)";
-        std::vector<DirectoryEntry> entries;
+        std::vector<DIRECTORY_ENTRY> entries;
         ASSERT_TRUE(directory_entries(reinterpret_cast<const uint8_t*>(zip.data()), zip.size(), entries)) << name;
-        for (const DirectoryEntry& e : entries) {
+        for (const DIRECTORY_ENTRY& e : entries) {
             ASSERT_TRUE(is_legacy_member(e)) << name;
             uint64_t got = 0;
             std::string error = decode_member(reinterpret_cast<const uint8_t*>(zip.data()), zip.size(), e,
@@ -132,9 +132,9 @@ TEST(LegacyDecoders, DamagedMembersFailWithinTheirSize) {
     for (const char* name : {"shrink_example.zip", "reduce_example.zip", "implode_example.zip"}) {
         std::string zip = corpus_file(name);
         if (zip.empty()) GTEST_SKIP() << "no shared corpus (../shared/corpus beside the checkout)";
-        std::vector<DirectoryEntry> entries;
+        std::vector<DIRECTORY_ENTRY> entries;
         ASSERT_TRUE(directory_entries(reinterpret_cast<const uint8_t*>(zip.data()), zip.size(), entries));
-        DirectoryEntry e = entries[0];
+        DIRECTORY_ENTRY e = entries[0];
         size_t data = size_t(e.local_header) + 30 + e.name.size();
         for (size_t i = data; i + 1 < data + e.packed_size; i++) { // the last byte may end in padding
             std::string bad = zip;

@@ -29,14 +29,14 @@ const char CONTROL_BYTES[] = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x
 // turned a DOS name's characters into others, and matches on those.
 std::vector<std::string> unzip_names(const std::string& archive_arg) {
     std::vector<std::string> names;
-    LineSink collect = [&](const std::string& line) { names.push_back(line); };
+    LINE_SINK collect = [&](const std::string& line) { names.push_back(line); };
     std::string error;
     if (run_tool({"unzip", "-Z1", archive_arg}, &collect, false, error) != 0) names.clear();
     return names;
 }
 
 // A member's DOS date and time as the local time it stands for.
-time_t dos_time(const DirectoryEntry& e) {
+time_t dos_time(const DIRECTORY_ENTRY& e) {
     struct tm t = {};
     t.tm_year = 80 + (e.dos_date >> 9);
     t.tm_mon = ((e.dos_date >> 5) & 15) - 1;
@@ -53,17 +53,17 @@ std::string padded(const std::string& text, size_t width) {
 }
 
 // The archive's bytes, mapped for the decoders.
-struct Mapped {
+struct MAPPED {
     const uint8_t* data = nullptr;
     size_t size = 0;
-    explicit Mapped(int fd, size_t n) {
+    explicit MAPPED(int fd, size_t n) {
         void* p = n ? mmap(nullptr, n, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
         if (p != MAP_FAILED) {
             data = static_cast<const uint8_t*>(p);
             size = n;
         }
     }
-    ~Mapped() {
+    ~MAPPED() {
         if (data) munmap(const_cast<uint8_t*>(data), size);
     }
 };
@@ -80,9 +80,9 @@ void remove_work_and_end(int sig) {
 // One member decoded here: tested, or written to a work file beside its
 // place and renamed into it, so that a failure leaves no partial file.
 // False after saying why.
-bool extract_legacy(const Mapped& archive, const DirectoryEntry& e, const std::string& shown,
-                    const UnzipRequest& req) {
-    const UnzipOptions& o = req.options;
+bool extract_legacy(const MAPPED& archive, const DIRECTORY_ENTRY& e, const std::string& shown,
+                    const UNZIP_REQUEST& req) {
+    const UNZIP_OPTIONS& o = req.options;
     auto fail = [&](const std::string& why) {
         say(stderr, "pkunzip: " + shown + ": " + why);
         return false;
@@ -150,8 +150,8 @@ bool extract_legacy(const Mapped& archive, const DirectoryEntry& e, const std::s
 int main(int argc, char** argv) {
     messages_to_file();
     std::vector<std::string> args(argv + 1, argv + argc);
-    UnzipRequest req;
-    FileSpec wanted;
+    UNZIP_REQUEST req;
+    FILE_SPEC wanted;
     std::string error;
     if (!parse_pkunzip(args, req, error) || !parse_file_spec(req.file_spec, wanted, error, req.form)) {
         say(stderr, "pkunzip: " + error);
@@ -169,10 +169,10 @@ int main(int argc, char** argv) {
     if (needs_plain_path(req.archive)) archive_arg = "/dev/fd/" + std::to_string(fd);
 
     std::vector<std::string> listed = unzip_names(archive_arg);
-    std::vector<DirectoryEntry> entries;
+    std::vector<DIRECTORY_ENTRY> entries;
     std::vector<std::string> stored;
     bool whole = directory_entries(fd, entries);
-    for (const DirectoryEntry& e : entries) stored.push_back(e.name);
+    for (const DIRECTORY_ENTRY& e : entries) stored.push_back(e.name);
     bool aligned = whole && stored.size() == listed.size();
     std::set<std::string> listed_set(listed.begin(), listed.end());
 
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
         unzip_needed = !patterns.empty();
     }
 
-    const UnzipOptions& o = req.options;
+    const UNZIP_OPTIONS& o = req.options;
     if (!o.test && !o.overwrite && !o.newer && !o.freshen) {
         std::set<std::string> told;
         for (const std::string& name : selected) {
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
 
     int rc = 0;
     if (unzip_needed) {
-        LineSink pass = [&](const std::string& line) {
+        LINE_SINK pass = [&](const std::string& line) {
             say(stdout, archive_arg == req.archive ? line : replace_all(line, archive_arg, req.archive));
         };
         std::vector<std::string> argv = unzip_argv(req, archive_arg, patterns);
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
             return 3;
         }
         for (int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, remove_work_and_end);
-        Mapped archive(fd, size_t(st.st_size));
+        MAPPED archive(fd, size_t(st.st_size));
         bool ok = archive.data != nullptr;
         if (!ok) say(stderr, "pkunzip: cannot read " + req.archive + ": " + strerror(errno));
         for (size_t i = 0; i < own.size() && ok; i++) {

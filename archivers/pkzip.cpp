@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
     messages_to_file();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string archive, file_spec, error;
-    FileSpec wanted;
-    SpecForm form = SpecForm::usual;
+    FILE_SPEC wanted;
+    SPEC_FORM form = SPEC_FORM::usual;
     if (!parse_pkzip(args, archive, file_spec, error, &form) || !parse_file_spec(file_spec, wanted, error, form)) {
         say(stderr, "pkzip: " + error);
         return 2;
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     signal(SIGINT, on_signal);
     signal(SIGTERM, on_signal);
     signal(SIGHUP, on_signal);
-    WorkCopy w;
+    WORK_COPY w;
     if (!make_work_copy(archive, w, error)) {
         say(stderr, "pkzip: " + error);
         return 2;
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     }
     // zip's messages name the archive, not the copy.
     std::string copy_name = w.copy.substr(w.copy.rfind('/') + 1);
-    LineSink pass = [&](const std::string& line) {
+    LINE_SINK pass = [&](const std::string& line) {
         say(stdout, replace_all(replace_all(line, w.copy, archive), copy_name, archive));
     };
     int rc = run_tool(zip, &pass, true, error);

@@ -18,9 +18,9 @@ int index_bits(int n) {
 
 } // namespace
 
-std::string unreduce(const uint8_t* data, size_t size, int factor, OutWindow& out) {
+std::string unreduce(const uint8_t* data, size_t size, int factor, OUT_WINDOW& out) {
     if (factor < 1 || factor > 4) return "bad compression factor";
-    BitReader in(data, size);
+    BIT_READER in(data, size);
     uint8_t followers[256][32];
     int count[256];
     for (int j = 255; j >= 0; j--) {

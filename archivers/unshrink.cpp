@@ -15,13 +15,13 @@ namespace {
 constexpr int FIRST_CODE = 257, CODES = 8192, MAX_BITS = 13;
 constexpr int NONE = -1;
 
-struct Table {
+struct TABLE {
     int16_t prefix[CODES];
     uint8_t suffix[CODES];
     bool used[CODES];
     int next_free = FIRST_CODE;
 
-    Table() {
+    TABLE() {
         for (int c = 0; c < CODES; c++) {
             prefix[c] = NONE;
             suffix[c] = uint8_t(c);
@@ -68,9 +68,9 @@ struct Table {
 
 } // namespace
 
-std::string unshrink(const uint8_t* data, size_t size, OutWindow& out) {
-    BitReader in(data, size);
-    auto table = std::make_unique<Table>();
+std::string unshrink(const uint8_t* data, size_t size, OUT_WINDOW& out) {
+    BIT_READER in(data, size);
+    auto table = std::make_unique<TABLE>();
     int bits = 9, pending = NONE;
     bool started = false;
     std::vector<uint8_t> rev;

@@ -50,8 +50,8 @@ void sync_dir(const std::string& dir) {
 
 const char* work_copy_path() { return g_copy; }
 
-bool make_work_copy(const std::string& archive, WorkCopy& w, std::string& error) {
-    w = WorkCopy{};
+bool make_work_copy(const std::string& archive, WORK_COPY& w, std::string& error) {
+    w = WORK_COPY{};
     char real[PATH_MAX];
     if (!realpath(archive.c_str(), real)) {
         error = "cannot open " + archive + ": " + strerror(errno);
@@ -106,7 +106,7 @@ bool make_work_copy(const std::string& archive, WorkCopy& w, std::string& error)
     return true;
 }
 
-bool replace_with_copy(WorkCopy& w, std::string& error) {
+bool replace_with_copy(WORK_COPY& w, std::string& error) {
     int fd = open(w.copy.c_str(), O_RDONLY | O_CLOEXEC);
     bool ok = fd >= 0 && fchmod(fd, w.mode) == 0 && fsync(fd) == 0;
     int saved = errno;
@@ -126,7 +126,7 @@ bool replace_with_copy(WorkCopy& w, std::string& error) {
     return true;
 }
 
-void drop_work_copy(WorkCopy& w) {
+void drop_work_copy(WORK_COPY& w) {
     if (!w.copy.empty()) unlink(w.copy.c_str());
     w.copy.clear();
     g_copy[0] = 0;

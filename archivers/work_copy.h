@@ -5,7 +5,7 @@
 
 namespace arc {
 
-struct WorkCopy {
+struct WORK_COPY {
     std::string archive; // the real file (links followed)
     std::string copy;    // the copy beside it, "" when none
     unsigned mode = 0;   // the archive's permission bits
@@ -13,11 +13,11 @@ struct WorkCopy {
 
 // Makes the copy.  False with a message when the archive cannot be read or
 // written, or the copy cannot be made (it is then removed again).
-bool make_work_copy(const std::string& archive, WorkCopy& w, std::string& error);
+bool make_work_copy(const std::string& archive, WORK_COPY& w, std::string& error);
 // Puts the changed copy in the archive's place, with the archive's permissions.
-bool replace_with_copy(WorkCopy& w, std::string& error);
+bool replace_with_copy(WORK_COPY& w, std::string& error);
 // Removes the copy (the archive stays as it was).
-void drop_work_copy(WorkCopy& w);
+void drop_work_copy(WORK_COPY& w);
 // The copy's path for a signal handler to remove (async-signal-safe to use).
 const char* work_copy_path();
 

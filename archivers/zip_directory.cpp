@@ -20,13 +20,13 @@ constexpr size_t END64_RECORD = 56;
 constexpr size_t ENTRY_HEADER = 46;
 constexpr uint64_t MAX_DIRECTORY = 64u << 20; // more than any archive of names needs
 
-bool signature_at(const ReadAt& read_at, uint64_t pos, const char* sig) {
+bool signature_at(const READ_AT& read_at, uint64_t pos, const char* sig) {
     uint8_t b[4];
     return read_at(pos, b, 4) == 4 && memcmp(b, sig, 4) == 0;
 }
 
 // The ZIP64 extra field's values for the fields that hold all ones.
-void zip64_fields(const uint8_t* extra, size_t len, DirectoryEntry& e, bool size_max, bool packed_max,
+void zip64_fields(const uint8_t* extra, size_t len, DIRECTORY_ENTRY& e, bool size_max, bool packed_max,
                   bool offset_max) {
     for (size_t at = 0; at + 4 <= len;) {
         size_t id = get16(extra + at), n = get16(extra + at + 2);
@@ -48,9 +48,9 @@ void zip64_fields(const uint8_t* extra, size_t len, DirectoryEntry& e, bool size
     }
 }
 
-bool read_entries(const ReadAt& read_at, uint64_t size, std::vector<DirectoryEntry>& entries) {
+bool read_entries(const READ_AT& read_at, uint64_t size, std::vector<DIRECTORY_ENTRY>& entries) {
     entries.clear();
-    ZipDirectory d;
+    ZIP_DIRECTORY d;
     if (!find_directory(read_at, size, d)) return false;
     if (d.size > MAX_DIRECTORY || d.size > d.end_pos) return false;
     std::vector<uint8_t> cd(size_t(d.size));
@@ -62,7 +62,7 @@ bool read_entries(const ReadAt& read_at, uint64_t size, std::vector<DirectoryEnt
         size_t n = get16(p + pos + 28), x = get16(p + pos + 30), c = get16(p + pos + 32);
         if (pos + ENTRY_HEADER + n > got) return false;
         const uint8_t* h = p + pos;
-        DirectoryEntry e;
+        DIRECTORY_ENTRY e;
         e.name.assign(reinterpret_cast<const char*>(h + ENTRY_HEADER), n);
         e.flags = get16(h + 8);
         e.method = get16(h + 10);
@@ -82,16 +82,16 @@ bool read_entries(const ReadAt& read_at, uint64_t size, std::vector<DirectoryEnt
     return true;
 }
 
-std::vector<std::string> names_of(const std::vector<DirectoryEntry>& entries) {
+std::vector<std::string> names_of(const std::vector<DIRECTORY_ENTRY>& entries) {
     std::vector<std::string> names;
     names.reserve(entries.size());
-    for (const DirectoryEntry& e : entries) names.push_back(e.name);
+    for (const DIRECTORY_ENTRY& e : entries) names.push_back(e.name);
     return names;
 }
 
 } // namespace
 
-bool find_directory(const ReadAt& read_at, uint64_t size, ZipDirectory& d) {
+bool find_directory(const READ_AT& read_at, uint64_t size, ZIP_DIRECTORY& d) {
     d = {};
     if (size < END_RECORD) return false;
     size_t tail_len = size_t(std::min<uint64_t>(size, END_RECORD + MAX_COMMENT + LOCATOR));
@@ -146,15 +146,15 @@ bool find_directory(const ReadAt& read_at, uint64_t size, ZipDirectory& d) {
     return true;
 }
 
-ReadAt file_reader(int fd, uint64_t length) {
+READ_AT file_reader(int fd, uint64_t length) {
     return [fd, length](uint64_t pos, uint8_t* buf, size_t n) -> size_t {
         if (pos >= length) return 0;
         return ::read_at(fd, buf, size_t(std::min<uint64_t>(n, length - pos)), int64_t(pos));
     };
 }
 
-bool directory_entries(const uint8_t* data, size_t size, std::vector<DirectoryEntry>& entries) {
-    ReadAt read_at = [&](uint64_t pos, uint8_t* buf, size_t n) -> size_t {
+bool directory_entries(const uint8_t* data, size_t size, std::vector<DIRECTORY_ENTRY>& entries) {
+    READ_AT read_at = [&](uint64_t pos, uint8_t* buf, size_t n) -> size_t {
         if (pos >= size || n == 0) return 0; // an empty directory has no buffer
         size_t k = std::min<uint64_t>(n, size - pos);
         memcpy(buf, data + pos, k);
@@ -163,7 +163,7 @@ bool directory_entries(const uint8_t* data, size_t size, std::vector<DirectoryEn
     return read_entries(read_at, size, entries);
 }
 
-bool directory_entries(int fd, std::vector<DirectoryEntry>& entries) {
+bool directory_entries(int fd, std::vector<DIRECTORY_ENTRY>& entries) {
     entries.clear();
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -171,7 +171,7 @@ bool directory_entries(int fd, std::vector<DirectoryEntry>& entries) {
 }
 
 bool directory_names(const uint8_t* data, size_t size, std::vector<std::string>& names) {
-    std::vector<DirectoryEntry> entries;
+    std::vector<DIRECTORY_ENTRY> entries;
     bool ok = directory_entries(data, size, entries);
     names = names_of(entries);
     return ok;
@@ -181,7 +181,7 @@ bool directory_names(const std::string& path, std::vector<std::string>& names) {
     names.clear();
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    std::vector<DirectoryEntry> entries;
+    std::vector<DIRECTORY_ENTRY> entries;
     bool ok = directory_entries(fd, entries);
     close(fd);
     names = names_of(entries);

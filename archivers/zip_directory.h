@@ -15,11 +15,11 @@ inline uint32_t get32(const uint8_t* p) { return uint32_t(get16(p)) | uint32_t(g
 inline uint64_t get64(const uint8_t* p) { return uint64_t(get32(p)) | uint64_t(get32(p + 4)) << 32; }
 
 // Reads up to n bytes at pos into buf; returns how many it got.
-using ReadAt = std::function<size_t(uint64_t pos, uint8_t* buf, size_t n)>;
+using READ_AT = std::function<size_t(uint64_t pos, uint8_t* buf, size_t n)>;
 // Reads from an open file of the given length; nothing past its end.
-ReadAt file_reader(int fd, uint64_t length);
+READ_AT file_reader(int fd, uint64_t length);
 
-struct ZipDirectory {
+struct ZIP_DIRECTORY {
     uint16_t disk = 0, cd_disk = 0; // of the end record
     uint64_t count = 0;             // entries the end records state
     bool count_known = true;        // false: 0xFFFF with no zip64 record to give the real count
@@ -36,10 +36,10 @@ struct ZipDirectory {
 // the zip64 end record it points to.  A directory not at its stated offset
 // is taken where bytes in front of the archive (a self-extractor, padding)
 // moved it, as Info-ZIP does.  False when there is no end record.
-bool find_directory(const ReadAt& read_at, uint64_t file_size, ZipDirectory& d);
+bool find_directory(const READ_AT& read_at, uint64_t file_size, ZIP_DIRECTORY& d);
 
 // What the central directory says of a member.
-struct DirectoryEntry {
+struct DIRECTORY_ENTRY {
     std::string name;
     uint16_t flags = 0, method = 0, dos_time = 0, dos_date = 0;
     uint32_t crc = 0;
@@ -54,7 +54,7 @@ bool directory_names(const uint8_t* data, size_t size, std::vector<std::string>&
 bool directory_names(const std::string& path, std::vector<std::string>& names);
 // Every member with its fields, offsets moved by any bytes in front of the
 // archive.
-bool directory_entries(const uint8_t* data, size_t size, std::vector<DirectoryEntry>& entries);
-bool directory_entries(int fd, std::vector<DirectoryEntry>& entries);
+bool directory_entries(const uint8_t* data, size_t size, std::vector<DIRECTORY_ENTRY>& entries);
+bool directory_entries(int fd, std::vector<DIRECTORY_ENTRY>& entries);
 
 } // namespace arc

@@ -20,7 +20,7 @@ namespace {
 
 const int ROWS = 8192, COLS = 40;
 
-void add_cell_record(wks::Writer& w, int c, int r) {
+void add_cell_record(wks::WRITER& w, int c, int r) {
     static const uint8_t formats[] = {0x82, 0xF1, 0xFF, 0xA2, 0xC0, 0xF9};
     if (c == 0) w.label(c, r, "Item " + std::to_string(r));
     else if (c % 5 == 0) w.integer(c, r, r % 30000, 0xFF);
@@ -31,7 +31,7 @@ void add_cell_record(wks::Writer& w, int c, int r) {
 // file written row by row as Lotus does, or column by column as Quattro Pro does.
 std::string make_sheet(bool by_column) {
     std::string path = "/tmp/zrcalc-bench-" + std::to_string(getpid()) + (by_column ? "-cols" : "") + ".WK1";
-    wks::Writer w;
+    wks::WRITER w;
     w.bof().dimensions(COLS - 1, ROWS - 1).window(9).colwidth(0, 12);
     for (int a = 0; a < (by_column ? COLS : ROWS); a++)
         for (int b = 0; b < (by_column ? ROWS : COLS); b++)
@@ -53,13 +53,13 @@ const std::string& column_sheet_path() {
     return path;
 }
 
-struct ChildRun {
+struct CHILD_RUN {
     int status;
     long max_rss_kb;
 };
 
 // Runs words with the extra environment, output to /dev/null; waits for it.
-ChildRun spawn(const std::vector<std::string>& words, const std::vector<std::string>& env_extra) {
+CHILD_RUN spawn(const std::vector<std::string>& words, const std::vector<std::string>& env_extra) {
     std::vector<std::string> env_strings = env_extra;
     for (char** e = environ; *e; e++) env_strings.push_back(*e);
     std::vector<char*> argv, envp;
@@ -72,7 +72,7 @@ ChildRun spawn(const std::vector<std::string>& words, const std::vector<std::str
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid;
-    ChildRun out{-1, 0};
+    CHILD_RUN out{-1, 0};
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status;
         struct rusage ru;
@@ -90,7 +90,7 @@ void BM_zrcalc_first_screen(benchmark::State& state) {
     fclose(f);
     long rss = 0;
     for (auto _ : state) {
-        ChildRun r = spawn({exe, sheet_path(), "112", "31", "25", "113", "79"},
+        CHILD_RUN r = spawn({exe, sheet_path(), "112", "31", "25", "113", "79"},
                            {"ZR_CONSOLE=headless", "ZR_INPUT=" + script, "ZR_DUMP=/dev/null"});
         if (r.status != 3) state.SkipWithError("zrcalc did not reach its first screen");
         rss = std::max(rss, r.max_rss_kb);
@@ -105,7 +105,7 @@ void BM_wks2csv_convert(benchmark::State& state) {
     }
     long rss = 0;
     for (auto _ : state) {
-        ChildRun r = spawn({"wks2csv", sheet_path()}, {});
+        CHILD_RUN r = spawn({"wks2csv", sheet_path()}, {});
         if (r.status != 0) state.SkipWithError("wks2csv failed");
         rss = std::max(rss, r.max_rss_kb);
     }

@@ -39,7 +39,7 @@ inline std::string fixture(const std::string& name, const std::string& content) 
 }
 
 // The viewer with the lister's words: heading 112, text 31, the rows.
-inline zrtest::Run view(const std::string& program, const std::string& path, const std::string& script,
+inline zrtest::RUN view(const std::string& program, const std::string& path, const std::string& script,
                         int rows = 25, std::map<std::string, std::string> env = {}) {
     env.emplace("ZR_ROWS", std::to_string(rows));
     return zrtest::run(program, {path, "112", "31", std::to_string(rows)}, script, env);
@@ -54,7 +54,7 @@ inline std::string rtrim(std::string s) {
 }
 
 // Text rows 2 .. R-1, trailing blanks removed.
-inline std::vector<std::string> text_lines(const zrtest::Dump& d) {
+inline std::vector<std::string> text_lines(const zrtest::DUMP& d) {
     std::vector<std::string> out;
     for (int r = 2; r < int(d.text.size()); r++) out.push_back(rtrim(d.row(r)));
     return out;
@@ -110,15 +110,15 @@ inline std::string output_of(std::vector<std::string> words, int* status = nullp
 inline bool have(const std::string& program) { return !find_on_path(program).empty(); }
 
 // A document loaded in-process, for counting reads and window moves.
-struct Loaded {
+struct LOADED {
     std::unique_ptr<DOCVIEW> dv = std::make_unique<DOCVIEW>();
-    Loaded(const DOCFILTER& f, const std::string& content) {
+    LOADED(const DOCFILTER& f, const std::string& content) {
         std::string path = fixture("doc", content);
         std::string why;
         EXPECT_TRUE(frame_open(*dv, path.c_str(), &why)) << why;
         frame_load(*dv, f);
     }
-    ~Loaded() { frame_close(*dv); }
+    ~LOADED() { frame_close(*dv); }
     int64_t top_pos() const { return dv->window_start + dv->top; }
 };
 
@@ -128,7 +128,7 @@ inline int expect_dump_matches_screens(const std::string& program, const std::st
     int status = -1;
     std::string out = output_of({zrtest::bin(program), "--dump", path}, &status);
     EXPECT_EQ(status, 0);
-    zrtest::Run run = view(program, path, "dump\n" + keys("PgDn", 12) + "key Esc\n");
+    zrtest::RUN run = view(program, path, "dump\n" + keys("PgDn", 12) + "key Esc\n");
     std::string expect;
     int pages = 0;
     for (size_t k = 0; k < run.dumps.size() && run.dumps[k].event == "dump"; k++) {

@@ -37,7 +37,7 @@ std::string doc_for(const std::string& program, int lines) {
 
 const char* const programs[] = {"zrword", "zrwp", "zrstar"};
 
-std::string top_line(const zrtest::Dump& d) { return text_lines(d).at(0); }
+std::string top_line(const zrtest::DUMP& d) { return text_lines(d).at(0); }
 
 } // namespace
 
@@ -197,7 +197,7 @@ TEST(Frame, TheFileIsReadOnlyWhenTheWindowMoves) {
     for (int i = 0; i < 3; i++) {
         const DOCFILTER& f = *filters[i];
         for (int lines : {2000, 20000}) { // 22,000 bytes, and 220,000
-            Loaded doc(f, doc_for(programs[i], lines));
+            LOADED doc(f, doc_for(programs[i], lines));
             DOCVIEW& dv = *doc.dv;
             draw_screen(dv);
             std::vector<int64_t> tops{doc.top_pos()};
@@ -371,7 +371,7 @@ const DOCFILTER bytes_filter = {
 
 // Row 2 as its 80 cells' text; the second cell of a wide character adds nothing.
 std::string row2() {
-    ScreenState s = screen_state();
+    SCREEN_STATE s = screen_state();
     std::string out;
     for (size_t i = 80; i < 160; i++) {
         const char32_t* code = nullptr;
@@ -397,9 +397,9 @@ TEST(Frame, Utf8LinesScrollSidewaysByCells) {
     const std::string W = "\xE4\xB8\xAD", mark = "\xCC\x81", dashes(73, '-');
     // Cells: a b 中中 c e+mark, 73 dashes (6-78), 中中 (79-80), z.
     const std::string line = "ab" + W + "ce" + mark + dashes + W + "z\n";
-    Loaded doc(bytes_filter, line);
+    LOADED doc(bytes_filter, line);
     DOCVIEW& dv = *doc.dv;
-    struct Case {
+    struct CASE {
         int left;
         std::string row; // 80 cells
     } cases[] = {

@@ -16,7 +16,7 @@ std::string visible_cells(const uint8_t* bytes, int n, int left) {
     int cell = 0;
     bool joined = false; // the last character went out whole: marks join it
     for (int i = 0; i < n;) {
-        FileChar f = decode_file_char(bytes + i, size_t(n - i), utf8);
+        FILE_CHAR f = decode_file_char(bytes + i, size_t(n - i), utf8);
         const char* p = reinterpret_cast<const char*>(bytes + i);
         i += f.bytes;
         int width = f.cells == 0 && cell == 0 ? 1 : f.cells; // put_file gives it a blank

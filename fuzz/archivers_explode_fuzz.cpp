@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     uint64_t declared = uint64_t(data[0] | data[1] << 8) * 4;
     uint64_t got = 0;
-    arc::OutWindow out(declared, [&](const uint8_t*, size_t n) { return got += n, true; });
+    arc::OUT_WINDOW out(declared, [&](const uint8_t*, size_t n) { return got += n, true; });
     arc::explode(data + 2, size - 2, data[1] & 1, data[1] & 2, out);
     out.finish();
     if (got > declared) __builtin_trap();

@@ -67,23 +67,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t cut = rest.find('\xFF');
     std::string text = rest.substr(0, cut);
     std::string list = cut == std::string::npos ? "" : rest.substr(cut + 1);
-    arc::SpecForm form = arc::SpecForm(data[0] % 3);
+    arc::SPEC_FORM form = arc::SPEC_FORM(data[0] % 3);
 
     write_list(list);
-    arc::FileSpec spec;
+    arc::FILE_SPEC spec;
     std::string error;
     // A list file is always ours: "@" with any other path would read
     // whatever it names (a device could block the run).
     std::string given = text;
-    if (form == arc::SpecForm::list0) given = list_path();
-    else if (form == arc::SpecForm::usual && !text.empty() && text[0] == '@') given = "@" + list_path();
+    if (form == arc::SPEC_FORM::list0) given = list_path();
+    else if (form == arc::SPEC_FORM::usual && !text.empty() && text[0] == '@') given = "@" + list_path();
     bool ok = arc::parse_file_spec(given, spec, error, form);
-    if (form == arc::SpecForm::literal) {
+    if (form == arc::SPEC_FORM::literal) {
         // One name, exactly as given: never every member, never a list.
         if (ok != !text.empty() || spec.all) __builtin_trap();
         if (ok && (spec.names.size() != 1 || spec.names[0] != text)) __builtin_trap();
     }
-    if (form == arc::SpecForm::list0 && ok) {
+    if (form == arc::SPEC_FORM::list0 && ok) {
         std::string joined;
         for (const std::string& n : spec.names) {
             if (n.empty() || n.find('\0') != std::string::npos) __builtin_trap();
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (c) without_nul += c;
         if (joined != without_nul || spec.all) __builtin_trap();
     }
-    if (form == arc::SpecForm::usual && ok && text == "*.*" && !spec.all) __builtin_trap();
+    if (form == arc::SPEC_FORM::usual && ok && text == "*.*" && !spec.all) __builtin_trap();
     if (!printable_ok(arc::printable(error))) __builtin_trap();
 
     for (const std::string& n : spec.names) {
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             words.push_back(text.substr(start, i - start));
             start = i + 1;
         }
-    arc::UnzipRequest req;
+    arc::UNZIP_REQUEST req;
     if (arc::parse_pkunzip(words, req, error)) {
         if (req.archive.empty() || req.target_dir.empty()) __builtin_trap();
         if (req.file_spec != words.back()) __builtin_trap();
@@ -121,10 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (argv.empty() || argv[0] != "unzip") __builtin_trap();
     }
     std::string archive, file_spec;
-    arc::SpecForm pkzip_form;
+    arc::SPEC_FORM pkzip_form;
     if (arc::parse_pkzip(words, archive, file_spec, error, &pkzip_form)) {
         if (file_spec != words.back()) __builtin_trap();
-        if (pkzip_form != arc::SpecForm::usual && words.size() != 4) __builtin_trap();
+        if (pkzip_form != arc::SPEC_FORM::usual && words.size() != 4) __builtin_trap();
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "platform/input_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InputDecoder d;
+    INPUT_DECODER d;
     d.set_old_mouse(size > 0 && (data[0] & 1));
     uint64_t t = 0;
     size_t at = size > 0 ? 1 : 0;
@@ -22,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         d.decode_complete();
         if (d.wait_ms(t) < -1) abort();
         while (d.has_key()) {
-            KeyEvent k = d.pop_key();
+            KEY_EVENT k = d.pop_key();
             if (k.value <= 0 || k.value > 255 + 127 || k.scan < 0 || k.scan > 255) abort();
         }
-        MouseState m = d.pop_mouse();
+        MOUSE_STATE m = d.pop_mouse();
         if (m.col < 0 || m.row < 0 || (m.buttons & ~7)) abort();
     }
-    d.decode(t + InputDecoder::kEscDelayMs);
-    if (d.wait_ms(t + InputDecoder::kEscDelayMs) != -1) abort(); // nothing held past the timeout
+    d.decode(t + INPUT_DECODER::kEscDelayMs);
+    if (d.wait_ms(t + INPUT_DECODER::kEscDelayMs) != -1) abort(); // nothing held past the timeout
     return 0;
 }

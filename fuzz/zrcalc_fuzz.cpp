@@ -41,7 +41,7 @@ void walk_sheet(const uint8_t* data, size_t size) {
     }
     static CALC calc; // kept to close the last input's file
     calc_reset(calc);
-    calc.variant = Variant(size % 3);
+    calc.variant = VARIANT(size % 3);
     if (read_sheet(calc, fd) != HEADER_OK) return;
     char line[LINE_SIZE], contents[CONTENTS_SIZE], heading[80];
     for (int first_col : {0, 3, 250}) {

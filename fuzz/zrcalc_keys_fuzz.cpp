@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CALC calc;
     calc_reset(calc); // closes the last input's file
     calc.rows = 5 + data[0] % (video.screenheight - 4);
-    calc.variant = Variant(data[1] % 3);
+    calc.variant = VARIANT(data[1] % 3);
     size_t n = data[2], i = 3;
     std::string key_bytes;
     for (; i < size && key_bytes.size() < n; i++) key_bytes += char(data[i]);

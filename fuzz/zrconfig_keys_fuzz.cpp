@@ -26,11 +26,11 @@ const int special[] = {K_ENTER, K_UP,  K_DOWN, K_F10, K_LEFT, K_RIGHT, K_HOME, K
 const char* const NAMES[] = {"ZR.EXE", "ZW.EXE", "ZRV.ZR", "ZN.EXE", "ZK.EXE"};
 const size_t TAIL = 40;
 
-struct InputEnded {};
+struct INPUT_ENDED {};
 
 // Keys from the input; when they run out the run ends, as the end of the
 // headless console's script ends a program.
-class KeyFeed : public Backend {
+class KEY_FEED : public BACKEND {
 public:
     std::string keys;
     size_t next = 0;
@@ -39,13 +39,13 @@ public:
     int rows() override { return 25; }
     bool has_colour() override { return true; }
     bool has_mouse() override { return false; }
-    void present(const ScreenState&) override {}
+    void present(const SCREEN_STATE&) override {}
     bool key_waiting() override {
-        if (next >= keys.size()) throw InputEnded{};
+        if (next >= keys.size()) throw INPUT_ENDED{};
         return true;
     }
-    KeyEvent read_key() override {
-        if (next >= keys.size()) throw InputEnded{};
+    KEY_EVENT read_key() override {
+        if (next >= keys.size()) throw INPUT_ENDED{};
         uint8_t b = uint8_t(keys[next++]);
         if (b & 0x80) {
             int k = special[b % (sizeof special / sizeof special[0])];
@@ -53,13 +53,13 @@ public:
         }
         return {b, scan_of_char(b)};
     }
-    MouseState mouse_status() override { return {}; }
+    MOUSE_STATE mouse_status() override { return {}; }
     uint64_t now_ms() override { return clock; }
     void sleep_ms(unsigned ms) override { clock += ms; }
-    void finish(const ScreenState&, int) override { throw InputEnded{}; } // the program ended
+    void finish(const SCREEN_STATE&, int) override { throw INPUT_ENDED{}; } // the program ended
 };
 
-KeyFeed* feed;
+KEY_FEED* feed;
 std::string dir;
 
 // Filler, the marker, one byte, the block, a tail; a different lead for each.
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char* argv[] = {a0, nullptr};
     zr_init(config_program, 1, argv);
     delete console.backend;
-    console.backend = feed = new KeyFeed;
+    console.backend = feed = new KEY_FEED;
     const char* tmp = getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zrconfig-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) abort();
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     con::textattr(7);
     try {
         run_config(*cfg);
-    } catch (const InputEnded&) {
+    } catch (const INPUT_ENDED&) {
     }
     close_block(*cfg);
     if (chdir(dir.c_str()) != 0) abort();

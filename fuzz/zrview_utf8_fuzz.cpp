@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The toolkit pieces on the raw bytes.
     codepage_use(cp);
     for (size_t at = 0; at < file.size();) {
-        const FileChar f = decode_file_char(reinterpret_cast<const uint8_t*>(file.data() + at), file.size() - at);
+        const FILE_CHAR f = decode_file_char(reinterpret_cast<const uint8_t*>(file.data() + at), file.size() - at);
         if (f.bytes < 1 || size_t(f.bytes) > file.size() - at || f.cells < 0 || f.cells > 2 ||
             (f.code == 0 && (f.bytes != 1 || f.cells != 1)))
             abort();

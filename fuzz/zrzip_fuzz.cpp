@@ -21,7 +21,7 @@ void check_cells() {
     if (!console.has_text) return;
     for (int row : {2, 9})
         for (int col = 1; col <= 80; col++) {
-            const CellText& t = console.text[size_t((row - 1) * 80 + col - 1)];
+            const CELL_TEXT& t = console.text[size_t((row - 1) * 80 + col - 1)];
             for (int k = 0; k < t.count; k++)
                 if (t.code[k] < 0x20 || (t.code[k] >= 0x7F && t.code[k] < 0xA0)) abort();
         }

@@ -8,14 +8,14 @@
 
 namespace {
 
-struct Output {
+struct OUTPUT {
     int status = -1;
     std::string out, err;
 };
 
 // Runs bin/PROGRAM with the words, no terminal and no console asked for:
 // these words are answered before the program looks for one.
-Output run_plain(const std::string& program, const std::vector<std::string>& words, const std::string& cwd) {
+OUTPUT run_plain(const std::string& program, const std::vector<std::string>& words, const std::string& cwd) {
     std::string dir = zrtest::scratch_dir();
     std::string out = dir + "/out", err = dir + "/err";
     pid_t pid = fork();
@@ -39,7 +39,7 @@ Output run_plain(const std::string& program, const std::vector<std::string>& wor
     }
     int ws = 0;
     waitpid(pid, &ws, 0);
-    Output r;
+    OUTPUT r;
     r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
     r.out = zrtest::read_file(out);
     r.err = zrtest::read_file(err);
@@ -54,7 +54,7 @@ bool built(const std::string& p) { return access(zrtest::bin(p).c_str(), X_OK) =
 TEST(CommandLine, HelpFitsOneScreenAndEndsWell) {
     for (const std::string p : programs) {
         if (!built(p)) continue;
-        Output r = run_plain(p, {"--help", "ignored"}, zrtest::scratch_dir());
+        OUTPUT r = run_plain(p, {"--help", "ignored"}, zrtest::scratch_dir());
         EXPECT_EQ(r.status, 0) << p;
         EXPECT_EQ(r.err, "") << p;
         EXPECT_EQ(r.out.rfind("Usage: " + p, 0), 0u) << p << ":\n" << r.out;
@@ -70,7 +70,7 @@ TEST(CommandLine, HelpFitsOneScreenAndEndsWell) {
 TEST(CommandLine, VersionIsOneLine) {
     for (const std::string p : programs) {
         if (!built(p)) continue;
-        Output r = run_plain(p, {"--version"}, zrtest::scratch_dir());
+        OUTPUT r = run_plain(p, {"--version"}, zrtest::scratch_dir());
         EXPECT_EQ(r.status, 0) << p;
         EXPECT_EQ(r.out, p + " " ZR_VERSION "\n");
     }
@@ -82,18 +82,18 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
     std::string dir = zrtest::scratch_dir();
     for (const std::string p : programs) {
         if (!built(p) || p == "zrconfig") continue;
-        zrtest::Run r = zrtest::run(p, {"--", "--help"}, "key Esc\n", {{"ZR_MOUSE", "0"}}, dir);
+        zrtest::RUN r = zrtest::run(p, {"--", "--help"}, "key Esc\n", {{"ZR_MOUSE", "0"}}, dir);
         EXPECT_NE(r.status, 0) << p;
         EXPECT_EQ(r.err.rfind(p + ": --help", 0), 0u) << p << ": " << r.err;
     }
     zrtest::write_file(dir + "/--help", "a file named like an option\r\n");
-    zrtest::Run r = zrtest::run("zrview", {"--", "--help"}, "dump\nkey Esc\n", {{"ZR_MOUSE", "0"}}, dir);
+    zrtest::RUN r = zrtest::run("zrview", {"--", "--help"}, "dump\nkey Esc\n", {{"ZR_MOUSE", "0"}}, dir);
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.dumps.empty());
     EXPECT_EQ(r.dumps[0].row(2).rfind("a file named like an option", 0), 0u);
     // zrconfig takes no file: "--" changes nothing, its first screen comes.
     if (built("zrconfig")) {
-        zrtest::Run c = zrtest::run("zrconfig", {"--"}, "dump\n", {}, dir);
+        zrtest::RUN c = zrtest::run("zrconfig", {"--"}, "dump\n", {}, dir);
         EXPECT_EQ(c.err, "");
         ASSERT_FALSE(c.dumps.empty());
         EXPECT_EQ(c.dumps[0].program, "zrconfig");
@@ -110,7 +110,7 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
 TEST(CommandLine, UnknownCodePageIsRefused) {
     for (const std::string p : programs) {
         if (!built(p)) continue;
-        Output r = run_plain(p, {"--codepage=klingon", "file"}, zrtest::scratch_dir());
+        OUTPUT r = run_plain(p, {"--codepage=klingon", "file"}, zrtest::scratch_dir());
         EXPECT_EQ(r.status, 2) << p;
         EXPECT_EQ(r.err, p + ": unknown code page 'klingon' (valid: 437, 850, 852, 857, 860, 863, 865, "
                              "866, 1250, 1251, 1252, 8859-1, 8859-2, 8859-5, 8859-15, KOI8-R, utf-8)\n")
@@ -124,11 +124,11 @@ TEST(CommandLine, UnknownCodePageIsRefused) {
 TEST(CommandLine, TooSmallTerminalSaysSo) {
     if (!built("zrconfig")) GTEST_SKIP();
     std::string dir = zrtest::scratch_dir();
-    zrtest::Run grown = zrtest::run("zrconfig", {}, "dump\nkey a\nresize 22\ndump\nresize 25\ndump\n",
+    zrtest::RUN grown = zrtest::run("zrconfig", {}, "dump\nkey a\nresize 22\ndump\nresize 25\ndump\n",
                                     {{"ZR_ROWS", "20"}}, dir);
     ASSERT_GE(grown.dumps.size(), 3u);
     const std::string line = "zrconfig needs a terminal of 80x25; this one is 80x20. Esc quits.";
-    const zrtest::Dump& small = grown.dumps[0];
+    const zrtest::DUMP& small = grown.dumps[0];
     EXPECT_EQ(small.rows, 20);
     for (int r = 1; r <= 20; r++)
         EXPECT_EQ(small.row(r), zrtest::pad80(r == 10 ? std::string((80 - line.size()) / 2, ' ') + line : ""))
@@ -138,7 +138,7 @@ TEST(CommandLine, TooSmallTerminalSaysSo) {
     for (const std::string& row : grown.dumps[2].text) shown |= row.find("This configuration program") != std::string::npos;
     EXPECT_TRUE(shown);
 
-    zrtest::Run quit = zrtest::run("zrconfig", {}, "key Esc\n", {{"ZR_ROWS", "20"}}, dir);
+    zrtest::RUN quit = zrtest::run("zrconfig", {}, "key Esc\n", {{"ZR_ROWS", "20"}}, dir);
     EXPECT_EQ(quit.status, 1);
     EXPECT_EQ(quit.err, "zrconfig: needs a terminal of 80x25; this one is 80x20.\n");
 }

@@ -12,7 +12,7 @@
 
 namespace zrtest {
 
-int Dump::attr_at(int col, int r) const {
+int DUMP::attr_at(int col, int r) const {
     return std::stoi(attr.at(r - 1).substr((col - 1) * 2, 2), nullptr, 16);
 }
 
@@ -56,13 +56,13 @@ std::string read_file(const std::string& path) {
 
 namespace {
 
-std::vector<Dump> parse_dumps(const std::string& text) {
-    std::vector<Dump> out;
+std::vector<DUMP> parse_dumps(const std::string& text) {
+    std::vector<DUMP> out;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind("=== ", 0) != 0) continue;
-        Dump d;
+        DUMP d;
         size_t colon = line.find(": ");
         d.program = line.substr(4, colon - 4);
         d.event = line.substr(colon + 2);
@@ -83,7 +83,7 @@ std::vector<Dump> parse_dumps(const std::string& text) {
 
 } // namespace
 
-Run run(const std::string& program, const std::vector<std::string>& words, const std::string& script,
+RUN run(const std::string& program, const std::vector<std::string>& words, const std::string& script,
         const std::map<std::string, std::string>& env, const std::string& cwd) {
     std::string dir = scratch_dir();
     std::string script_path = dir + "/input.txt", dump_path = dir + "/dump.txt", err_path = dir + "/stderr.txt";
@@ -107,7 +107,7 @@ Run run(const std::string& program, const std::vector<std::string>& words, const
         execv(exe.c_str(), argv.data());
         _exit(127);
     }
-    Run r;
+    RUN r;
     int ws = 0;
     // A program that never asks for input again would hang the test run.
     for (int i = 0; i < 6000; i++) {
@@ -128,7 +128,7 @@ Run run(const std::string& program, const std::vector<std::string>& words, const
 
 std::string glyphs(const std::string& bytes) { return cp437_string(bytes); }
 
-std::string rows_as_lines(const Dump& d, int first, int last) {
+std::string rows_as_lines(const DUMP& d, int first, int last) {
     std::string out;
     for (int r = first; r <= last; r++) {
         std::string row = d.row(r);

@@ -6,7 +6,7 @@
 
 namespace zrtest {
 
-struct Dump {
+struct DUMP {
     std::string program, event;       // "zrview", "exit 0" / "dump" / "input ended"
     int cols = 80, rows = 25, mode = 3;
     int cursor_col = 0, cursor_row = 0; // 1-based
@@ -21,11 +21,11 @@ struct Dump {
     int attr_at(int col, int r) const;                              // 1-based
 };
 
-struct Run {
+struct RUN {
     int status = -1;                  // exit status of the program
-    std::vector<Dump> dumps;
+    std::vector<DUMP> dumps;
     std::string err;                  // its standard error
-    const Dump& last() const { return dumps.back(); }
+    const DUMP& last() const { return dumps.back(); }
 };
 
 // Path of a built program (bin/NAME).
@@ -37,7 +37,7 @@ std::string read_file(const std::string& path);
 
 // Runs bin/PROGRAM with the words, the script text and extra variables
 // (ZR_ROWS, ZR_MOUSE, ZR_PRINTER, ...), in cwd when given.
-Run run(const std::string& program, const std::vector<std::string>& words,
+RUN run(const std::string& program, const std::vector<std::string>& words,
         const std::string& script, const std::map<std::string, std::string>& env = {},
         const std::string& cwd = "");
 
@@ -45,7 +45,7 @@ Run run(const std::string& program, const std::vector<std::string>& words,
 std::string glyphs(const std::string& cp437);
 // Rows first..last (1-based) of a dump, trailing blanks dropped, each
 // ending in a newline: what --dump writes for them.
-std::string rows_as_lines(const Dump& d, int first, int last);
+std::string rows_as_lines(const DUMP& d, int first, int last);
 // A row padded with blanks to 80 glyphs.
 std::string pad80(const std::string& utf8);
 

@@ -62,8 +62,8 @@ bool codepage_set_by_user() { return by_user; }
 int codepage_current() { return current; }
 void codepage_use(int index) { current = index >= 0 && index < kCount ? index : CODEPAGE_437; }
 
-FileChar decode_file_char(const uint8_t* p, size_t n, int codepage) {
-    FileChar f;
+FILE_CHAR decode_file_char(const uint8_t* p, size_t n, int codepage) {
+    FILE_CHAR f;
     uint8_t b = p[0];
     if (b < 0x80 || codepage <= CODEPAGE_437 || codepage >= kCount) return f;
     if (codepage != kUtf8) {

@@ -27,13 +27,13 @@ inline bool codepage_utf8() { return codepage_current() == codepage_index_utf8()
 // One character of file text at p (n > 0 bytes): how many bytes it takes,
 // its code point (0: show the byte's code page 437 glyph) and cells: 1, 2
 // for a wide character, 0 for a combining mark that joins the cell before.
-struct FileChar {
+struct FILE_CHAR {
     char32_t code = 0;
     int bytes = 1;
     int cells = 1;
 };
-FileChar decode_file_char(const uint8_t* p, size_t n, int codepage);
-inline FileChar decode_file_char(const uint8_t* p, size_t n)
+FILE_CHAR decode_file_char(const uint8_t* p, size_t n, int codepage);
+inline FILE_CHAR decode_file_char(const uint8_t* p, size_t n)
 {
     return decode_file_char(p, n, codepage_current());
 }

@@ -19,7 +19,7 @@ int wt() { return video.windowy1; }
 int wr() { return video.windowx2; }
 int wb() { return video.windowy2; }
 
-CellText* text_of(const uint8_t* c) { return &console.text[size_t(c - console.cells.data()) / 2]; }
+CELL_TEXT* text_of(const uint8_t* c) { return &console.text[size_t(c - console.cells.data()) / 2]; }
 
 void set_cell(int x, int y, uint8_t ch, uint8_t attr) { // 0-based
     if (uint8_t* c = cell_at(x + 1, y + 1)) {
@@ -30,23 +30,23 @@ void set_cell(int x, int y, uint8_t ch, uint8_t attr) { // 0-based
 }
 
 // A box drawn over file text and taken away again gives it back as it was.
-std::vector<SavedText>& saved = console.saved_text;
+std::vector<SAVED_TEXT>& saved = console.saved_text;
 
 void save_text(int left, int top, int right, int bottom, const void* dest) {
-    std::erase_if(saved, [dest](const SavedText& s) { return s.buffer == dest; });
+    std::erase_if(saved, [dest](const SAVED_TEXT& s) { return s.buffer == dest; });
     if (!console.has_text) return;
-    SavedText s{dest, {}};
+    SAVED_TEXT s{dest, {}};
     for (int y = top; y <= bottom; y++)
         for (int x = left; x <= right; x++) {
             const uint8_t* c = cell_at(x, y);
-            s.text.push_back(c ? *text_of(c) : CellText{});
+            s.text.push_back(c ? *text_of(c) : CELL_TEXT{});
         }
     if (saved.size() >= 16) saved.erase(saved.begin());
     saved.push_back(std::move(s));
 }
 
-const CellText* saved_text(const void* src, size_t cells) {
-    for (const SavedText& s : saved)
+const CELL_TEXT* saved_text(const void* src, size_t cells) {
+    for (const SAVED_TEXT& s : saved)
         if (s.buffer == src && s.text.size() == cells) return s.text.data();
     return nullptr;
 }
@@ -74,7 +74,7 @@ void shift_rows(int top, bool up) {
         }
         blank_row(top, wl(), wr(), video.attribute);
     }
-    std::erase_if(saved, [&row](const SavedText& s) { return s.buffer == row.data(); });
+    std::erase_if(saved, [&row](const SAVED_TEXT& s) { return s.buffer == row.data(); });
 }
 
 void line_feed() {
@@ -172,7 +172,7 @@ int gettext(int left, int top, int right, int bottom, void* dest) {
 
 int puttext(int left, int top, int right, int bottom, const void* src) {
     auto* s = static_cast<const uint8_t*>(src);
-    const CellText* t = console.has_text && right >= left && bottom >= top
+    const CELL_TEXT* t = console.has_text && right >= left && bottom >= top
                             ? saved_text(src, size_t(right - left + 1) * size_t(bottom - top + 1))
                             : nullptr;
     for (int y = top; y <= bottom; y++)
@@ -180,7 +180,7 @@ int puttext(int left, int top, int right, int bottom, const void* src) {
             if (uint8_t* c = cell_at(x, y)) {
                 c[0] = s[0];
                 c[1] = s[1];
-                if (console.has_text) *text_of(c) = t && t->byte == s[0] ? *t : CellText{};
+                if (console.has_text) *text_of(c) = t && t->byte == s[0] ? *t : CELL_TEXT{};
             }
             if (t) t++;
         }

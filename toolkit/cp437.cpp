@@ -40,9 +40,9 @@ const char32_t glyph[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-struct Utf8Table {
+struct UTF8_TABLE {
     char text[256][4];
-    Utf8Table() {
+    UTF8_TABLE() {
         for (int i = 0; i < 256; i++) {
             char32_t c = glyph[i];
             char* o = text[i];
@@ -61,23 +61,23 @@ struct Utf8Table {
     }
 };
 
-const Utf8Table& table() {
-    static const Utf8Table t;
+const UTF8_TABLE& table() {
+    static const UTF8_TABLE t;
     return t;
 }
 
 // Code points of bytes 1-255 whose glyphs lie above ASCII, sorted.
-struct Reverse {
+struct REVERSE {
     std::vector<std::pair<char32_t, uint8_t>> map;
-    Reverse() {
+    REVERSE() {
         for (int i = 1; i < 256; i++)
             if (glyph[i] >= 0x80) map.emplace_back(glyph[i], uint8_t(i));
         std::sort(map.begin(), map.end());
     }
 };
 
-const Reverse& reverse() {
-    static const Reverse r;
+const REVERSE& reverse() {
+    static const REVERSE r;
     return r;
 }
 

@@ -33,7 +33,7 @@ void append_text(std::string& out, const char* bytes, size_t n, bool screen) {
     for (size_t i = 0; i < n; i++) {
         uint8_t c = uint8_t(bytes[i]);
         if (other && c >= 0x80) {
-            FileChar f = decode_file_char(reinterpret_cast<const uint8_t*>(bytes + i), n - i);
+            FILE_CHAR f = decode_file_char(reinterpret_cast<const uint8_t*>(bytes + i), n - i);
             if (f.code) {
                 append_utf8(out, f.code);
                 i += size_t(f.bytes) - 1;

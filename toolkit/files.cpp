@@ -147,7 +147,7 @@ int move_window(int fd, uint8_t* window, int half, int64_t& start, bool forward,
     return fill_window(fd, window, half, start, length);
 }
 
-int open_input(const char* name, FileKind* kind) {
+int open_input(const char* name, FILE_KIND* kind) {
     int fd;
     do fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
@@ -165,18 +165,18 @@ int open_input(const char* name, FileKind* kind) {
     // A /proc file tells no length but has bytes: a stream too.
     char probe;
     bool sizeless = S_ISREG(st.st_mode) && st.st_size == 0 && pread(fd, &probe, 1, 0) == 1;
-    *kind = sizeless              ? FileKind::stream
-            : S_ISREG(st.st_mode) ? FileKind::regular
-            : S_ISDIR(st.st_mode) ? FileKind::directory
+    *kind = sizeless              ? FILE_KIND::stream
+            : S_ISREG(st.st_mode) ? FILE_KIND::regular
+            : S_ISDIR(st.st_mode) ? FILE_KIND::directory
             : S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode)
-                ? FileKind::stream
-                : FileKind::other;
+                ? FILE_KIND::stream
+                : FILE_KIND::other;
     return fd;
 }
 
-int open_readable(const char* name, FileKind* kind) {
+int open_readable(const char* name, FILE_KIND* kind) {
     int fd = open_input(name, kind);
-    if (fd >= 0 && *kind == FileKind::directory) {
+    if (fd >= 0 && *kind == FILE_KIND::directory) {
         close(fd);
         errno = EISDIR;
         return -1;
@@ -185,13 +185,13 @@ int open_readable(const char* name, FileKind* kind) {
 }
 
 int open_regular(const char* name, std::string* why) {
-    FileKind kind;
+    FILE_KIND kind;
     int fd = open_readable(name, &kind);
     if (fd < 0) {
         *why = strerror(errno);
         return -1;
     }
-    if (kind != FileKind::regular) {
+    if (kind != FILE_KIND::regular) {
         close(fd);
         *why = "not a regular file";
         return -1;

@@ -34,12 +34,12 @@ int move_window(int fd, uint8_t* window, int half, int64_t& start, bool forward,
 
 // What an opened name is: a regular file, a directory, or a stream of
 // bytes with no length (a pipe, a socket, a character device).
-enum class FileKind { regular, directory, stream, other };
+enum class FILE_KIND { regular, directory, stream, other };
 // Opens name for reading without waiting on a FIFO that has no writer
 // (O_NONBLOCK, taken off again once open); -1 with errno when it cannot.
-int open_input(const char* name, FileKind* kind);
+int open_input(const char* name, FILE_KIND* kind);
 // open_input refusing a directory: -1 with errno EISDIR for one.
-int open_readable(const char* name, FileKind* kind);
+int open_readable(const char* name, FILE_KIND* kind);
 // A regular file opened for reading; -1 with the reason in *why when it
 // cannot be opened, is a directory, or is not a regular file.
 int open_regular(const char* name, std::string* why);

@@ -7,7 +7,7 @@ namespace {
 
 bool& resize_wanted = console.resize_keys;
 bool& have_held = console.have_held;
-KeyEvent& held = console.held;
+KEY_EVENT& held = console.held;
 
 } // namespace
 
@@ -19,7 +19,7 @@ int kb_hit() {
     // A size change is taken off the input at once, so that a loop that does
     // not want it never mistakes it for a key.
     while (!(resize_wanted && console.size_pending) && console.backend->key_waiting()) {
-        KeyEvent k = console.backend->read_key();
+        KEY_EVENT k = console.backend->read_key();
         if (k.value != K_RESIZE) {
             held = k;
             have_held = true;
@@ -32,7 +32,7 @@ int kb_hit() {
 
 int bgetch(unsigned char* scan) {
     zr_flush();
-    KeyEvent k{K_RESIZE, 0};
+    KEY_EVENT k{K_RESIZE, 0};
     if (have_held) {
         k = held;
         have_held = false;

@@ -15,12 +15,12 @@ const char* const rows[] = {
 };
 const int row_start[] = {2, 2, 16, 16, 30, 30, 43, 43};
 
-struct Named {
+struct NAMED {
     const char* name;
     int value, scan;
 };
 
-const Named names[] = {
+const NAMED names[] = {
     {"Esc", 27, 1},        {"Enter", 13, 28},      {"Tab", 9, 15},         {"Backspace", 8, 14},
     {"Space", 32, 57},     {"Home", 198, 71},      {"Up", 199, 72},        {"PgUp", 200, 73},
     {"Left", 202, 75},     {"Right", 204, 77},     {"End", 206, 79},       {"Down", 207, 80},
@@ -60,7 +60,7 @@ int key_by_name(const char* name, int* scan) {
         v = tolower(uint8_t(name[5])) - 'a' + 1;
         s = scan_of_char(v);
     } else {
-        for (const Named& n : names)
+        for (const NAMED& n : names)
             if (strcasecmp(n.name, name) == 0) {
                 v = n.value;
                 s = n.scan;

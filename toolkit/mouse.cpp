@@ -12,7 +12,7 @@ int& mouse_installed = console.mouse_installed;
 
 namespace {
 
-MouseDriver& drv = console.mouse;
+MOUSE_DRIVER& drv = console.mouse;
 
 void place(int x, int y) {
     drv.x = std::clamp(x, drv.xmin, std::max(drv.xmin, drv.xmax));
@@ -21,7 +21,7 @@ void place(int x, int y) {
 
 // The program's repeat zone and step of the auto-repeat.
 bool in_repeat_zone(int x, int y) {
-    const PROGRAM_DESC::Mouse& m = running_program().mouse;
+    const PROGRAM_DESC::MOUSE& m = running_program().mouse;
     return m.repeat_zone ? m.repeat_zone(x, y) : y == 0;
 }
 
@@ -29,7 +29,7 @@ unsigned repeat_step() { return running_program().mouse.repeat_ms; }
 
 } // namespace
 
-void mouse_screen_state(ScreenState& s) {
+void mouse_screen_state(SCREEN_STATE& s) {
     s.mouse_shown = drv.reset && drv.counter == 0;
     s.scrnmask = drv.scrnmask;
     s.cursmask = drv.cursmask;
@@ -38,7 +38,7 @@ void mouse_screen_state(ScreenState& s) {
 }
 
 void mouse(mparams* b) {
-    Backend* be = console.backend;
+    BACKEND* be = console.backend;
     switch (b->m1) {
     case 0:
         if (!be->has_mouse()) {
@@ -48,7 +48,7 @@ void mouse(mparams* b) {
         {
             // A terminal's pointer stays where the user left it: a reset
             // restores the driver's settings, not the position.
-            MouseDriver fresh;
+            MOUSE_DRIVER fresh;
             fresh.moves = drv.moves;
             fresh.seen_col = drv.seen_col;
             fresh.seen_row = drv.seen_row;
@@ -71,7 +71,7 @@ void mouse(mparams* b) {
         break;
     case 3: {
         zr_flush();
-        MouseState ms = be->mouse_status();
+        MOUSE_STATE ms = be->mouse_status();
         // The program may have placed the cursor itself: only a real move
         // of the pointer takes it away from there.
         if (ms.moves != drv.moves || ms.col != drv.seen_col || ms.row != drv.seen_row) {
@@ -155,7 +155,7 @@ void mouse_fit_rows() {
 int got_mouse() {
     if (mouse_init() == 0) return 0;
     mouse_installed = 1;
-    const PROGRAM_DESC::Mouse& m = running_program().mouse;
+    const PROGRAM_DESC::MOUSE& m = running_program().mouse;
     sethbounds(0, 632);
     mouse_fit_rows();
     int mode = video.currmode;

@@ -8,7 +8,7 @@ struct mparams {
     uint16_t m1, m2, m3, m4; // AX, BX, CX, DX
 };
 
-// The one call block and the set-up flag (ConsoleState::mp, ::mouse_installed).
+// The one call block and the set-up flag (CONSOLE_STATE::mp, ::mouse_installed).
 extern mparams& mp;
 extern mparams* const tail;
 extern int& mouse_installed;

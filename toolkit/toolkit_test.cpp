@@ -91,7 +91,7 @@ TEST_F(Toolkit, ConsoleOutputWrapsAndScrollsInsideTheWindow) {
 }
 
 TEST(Keys, ValuesAndScanCodes) {
-    struct Case {
+    struct CASE {
         const char* name;
         int value, scan;
     } cases[] = {
@@ -100,7 +100,7 @@ TEST(Keys, ValuesAndScanCodes) {
         {"Alt+X", 172, 45}, {"Alt+C", 173, 46}, {"Alt+R", 146, 19},    {"Enter", 13, 28},
         {"Esc", 27, 1},    {"Ctrl+C", 3, 46}, {"+", 43, 13},          {"Del", 210, 83},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         int scan = -1;
         EXPECT_EQ(key_by_name(c.name, &scan), c.value) << c.name;
         EXPECT_EQ(scan, c.scan) << c.name;
@@ -158,7 +158,7 @@ TEST(Files, WindowMovesByHalvesAndMeetsAShrunkFile) {
     close(fd);
 
     // A directory is refused with its reason, by both openers.
-    FileKind kind;
+    FILE_KIND kind;
     errno = 0;
     EXPECT_EQ(open_readable(dir, &kind), -1);
     EXPECT_EQ(errno, EISDIR);
@@ -176,7 +176,7 @@ namespace {
 
 // What cell x of row 1 shows, as UTF-8.
 std::string shown(int x) {
-    ScreenState s = screen_state();
+    SCREEN_STATE s = screen_state();
     size_t i = size_t(x - 1);
     const char32_t* code = nullptr;
     int n = cell_text(s, i, code);
@@ -187,7 +187,7 @@ std::string shown(int x) {
 }
 
 TEST_F(Toolkit, FileTextFollowsTheCodePage) {
-    struct Case {
+    struct CASE {
         const char* codepage;
         const char* bytes;
         std::vector<std::string> cells; // what cells 1.. show
@@ -203,7 +203,7 @@ TEST_F(Toolkit, FileTextFollowsTheCodePage) {
         {"utf-8", "a\xE4\xB8\xAD" "e\xCC\x81" "\xC3", {"a", "中", "", "e\xCC\x81", "├", " "}, 8},
         {"utf-8", "ab\xE4\xB8\xAD", {"a", "b", " "}, 2}, // no room for the wide one
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(c.codepage);
         codepage_use(codepage_find(c.codepage));
         int width = int(c.cells.size());

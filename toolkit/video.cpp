@@ -35,21 +35,21 @@ int put_file(int x, int y, const char* p, int len, int width) {
     }
     const auto* b = reinterpret_cast<const uint8_t*>(p);
     int used = 0, cell = 0;
-    CellText* last = nullptr; // the cell a combining mark joins
-    auto cell_text = [&](int at) -> CellText* {
+    CELL_TEXT* last = nullptr; // the cell a combining mark joins
+    auto cell_text = [&](int at) -> CELL_TEXT* {
         uint8_t* c = cell_at(x + at, y);
         if (!c) return nullptr;
         console.has_text = true;
         return &console.text[size_t(c - console.cells.data()) / 2];
     };
     while (used < len) {
-        FileChar f = decode_file_char(b + used, size_t(len - used));
+        FILE_CHAR f = decode_file_char(b + used, size_t(len - used));
         if (f.cells == 0) {
             if (!last) {
                 if (cell >= width) break;
                 put_st(x + cell, y, " ", 1);
                 last = cell_text(cell++);
-                if (last) *last = CellText{{' '}, ' ', 1};
+                if (last) *last = CELL_TEXT{{' '}, ' ', 1};
             }
             if (last && last->count < 4) last->code[last->count++] = f.code;
             used += f.bytes;
@@ -65,10 +65,10 @@ int put_file(int x, int y, const char* p, int len, int width) {
         }
         put_st(x + cell, y, reinterpret_cast<const char*>(&byte), 1);
         last = cell_text(cell);
-        if (last) *last = f.code ? CellText{{f.code}, byte, 1} : CellText{{cp437_unicode(byte)}, byte, 1};
+        if (last) *last = f.code ? CELL_TEXT{{f.code}, byte, 1} : CELL_TEXT{{cp437_unicode(byte)}, byte, 1};
         if (f.cells == 2) {
             put_st(x + cell + 1, y, " ", 1);
-            if (CellText* rest = cell_text(cell + 1)) *rest = CellText{{CellText::WIDE_REST}, ' ', 1};
+            if (CELL_TEXT* rest = cell_text(cell + 1)) *rest = CELL_TEXT{{CELL_TEXT::WIDE_REST}, ' ', 1};
         }
         cell += f.cells;
         used += f.bytes;
@@ -81,7 +81,7 @@ int file_cells(const char* p, int len) {
     const auto* b = reinterpret_cast<const uint8_t*>(p);
     int cells = 0;
     for (int used = 0; used < len;) {
-        FileChar f = decode_file_char(b + used, size_t(len - used));
+        FILE_CHAR f = decode_file_char(b + used, size_t(len - used));
         if (f.cells == 0 && cells == 0) cells = 1; // put_file gives it a blank
         cells += f.cells;
         used += f.bytes;

@@ -10,7 +10,7 @@ struct VIDEOREC {
     uint8_t screenwidth;
 };
 
-extern VIDEOREC& video; // ConsoleState::video
+extern VIDEOREC& video; // CONSOLE_STATE::video
 
 // Rows the display buffer really has (the screen the user sees).
 int display_rows();

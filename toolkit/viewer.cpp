@@ -11,7 +11,7 @@
 #include "mouse.h"
 #include "video.h"
 
-ConsoleState console;
+CONSOLE_STATE console;
 VIEWER_ARGS& viewer = console.viewer;
 
 namespace {
@@ -46,7 +46,7 @@ void wait_for_room() {
     auto fits = [&] { return terminal_rows() >= need_rows && console.backend->cols() >= 80; };
     if (fits()) return;
     std::vector<uint8_t> kept = console.cells;
-    std::vector<CellText> kept_text = console.text;
+    std::vector<CELL_TEXT> kept_text = console.text;
     int kept_rows = console.rows;
     char line[120];
     for (;;) {
@@ -55,7 +55,7 @@ void wait_for_room() {
                          console.name, need_rows, cols, rows);
         snprintf(line + n, sizeof line - size_t(n), " Esc quits.");
         console.cells.resize(size_t(rows) * 160);
-        console.text.assign(size_t(rows) * 80, CellText{});
+        console.text.assign(size_t(rows) * 80, CELL_TEXT{});
         console.rows = rows;
         for (size_t i = 0; i < console.cells.size(); i += 2) {
             console.cells[i] = ' ';
@@ -68,7 +68,7 @@ void wait_for_room() {
         console.cursor_shape = 0;
         zr_flush();
         console.cursor_x = cx, console.cursor_y = cy, console.cursor_shape = shape;
-        KeyEvent k = console.backend->read_key();
+        KEY_EVENT k = console.backend->read_key();
         if (k.value == K_ESC) {
             line[n] = 0;
             zr_error(std::string(console.name) + ":" + (line + strlen(console.name)));
@@ -85,8 +85,8 @@ void wait_for_room() {
 
 const PROGRAM_DESC& running_program() { return *console.program; }
 
-ScreenState screen_state() {
-    ScreenState s{};
+SCREEN_STATE screen_state() {
+    SCREEN_STATE s{};
     s.cells = console.cells.data();
     if (console.has_text) s.text = console.text.data();
     s.rows = console.rows;
@@ -219,7 +219,7 @@ void viewer_frame(const char* heading) {
 }
 
 void viewer_exit(int status) {
-    const PROGRAM_DESC::Exit& e = console.program->exit;
+    const PROGRAM_DESC::EXIT& e = console.program->exit;
     bool normal_cursor = e.normal_cursor || viewer.argc < 3;
     bool clear = viewer.argc < e.clear_below;
     if (e.cursor_row) {

@@ -19,7 +19,7 @@ struct PROGRAM_DESC {
     // The fewest rows its screens can be laid out on (every screen needs 80
     // columns): a smaller terminal gets a line saying so instead.
     int min_rows = 1;
-    struct Mouse {
+    struct MOUSE {
         // Where a held button repeats (driver units) and how fast.
         bool (*repeat_zone)(int x, int y) = nullptr; // null: the top row
         unsigned repeat_ms = 30;
@@ -28,7 +28,7 @@ struct PROGRAM_DESC {
         bool place = true;             // got_mouse puts the pointer at start_x, start_y
         int start_x = 0, start_y = 0;
     } mouse;
-    struct Exit {
+    struct EXIT {
         int cursor_row = 0;            // window made whole, cursor to this row: 0 left, -1 last
         bool normal_cursor = false;    // normal cursor always, not only when run bare
         bool bios_cursor = false;      // ... set through the BIOS call (cur_norm)
@@ -51,7 +51,7 @@ struct VIEWER_ARGS {
 // that a screen of such bytes never walks the rest of a huge file.
 constexpr int ZERO_WIDTH_LINE = 32768;
 
-extern VIEWER_ARGS& viewer; // ConsoleState::viewer
+extern VIEWER_ARGS& viewer; // CONSOLE_STATE::viewer
 
 // Before anything else, the words every program takes: "--help" writes
 // NAME's help text to standard output and "--version" one line, both ending

@@ -7,12 +7,12 @@
 
 namespace {
 
-using Bytes = std::string_view;
+using BYTES = std::string_view;
 
-int at(Bytes b, size_t i) { return i < b.size() ? uint8_t(b[i]) : -1; }
-unsigned get16(Bytes b, size_t i) { return unsigned(at(b, i)) | unsigned(at(b, i + 1)) << 8; }
-uint32_t get32(Bytes b, size_t i) { return uint32_t(get16(b, i)) | uint32_t(get16(b, i + 2)) << 16; }
-bool starts(Bytes b, Bytes prefix) { return b.substr(0, prefix.size()) == prefix; }
+int at(BYTES b, size_t i) { return i < b.size() ? uint8_t(b[i]) : -1; }
+unsigned get16(BYTES b, size_t i) { return unsigned(at(b, i)) | unsigned(at(b, i + 1)) << 8; }
+uint32_t get32(BYTES b, size_t i) { return uint32_t(get16(b, i)) | uint32_t(get16(b, i + 2)) << 16; }
+bool starts(BYTES b, BYTES prefix) { return b.substr(0, prefix.size()) == prefix; }
 
 std::string printed(const char* fmt, auto... args) {
     char buf[256];
@@ -20,7 +20,7 @@ std::string printed(const char* fmt, auto... args) {
     return buf;
 }
 
-struct Candidate {
+struct CANDIDATE {
     const char* program;
     std::string reason;
 };
@@ -29,19 +29,19 @@ struct Candidate {
 
 constexpr size_t END_RECORD = 22;
 
-std::string zip_head(Bytes head, int64_t) {
-    if (starts(head, Bytes("PK\3\4", 4))) return "ZIP local header at the start";
-    if (starts(head, Bytes("PK\7\x08", 4))) return "ZIP split-archive marker at the start";
-    if (starts(head, Bytes("PK\5\6", 4)) && head.size() >= END_RECORD) return "ZIP end record at the start (an empty archive)";
+std::string zip_head(BYTES head, int64_t) {
+    if (starts(head, BYTES("PK\3\4", 4))) return "ZIP local header at the start";
+    if (starts(head, BYTES("PK\7\x08", 4))) return "ZIP split-archive marker at the start";
+    if (starts(head, BYTES("PK\5\6", 4)) && head.size() >= END_RECORD) return "ZIP end record at the start (an empty archive)";
     return "";
 }
 
 // The last end record whose comment ends inside the file: self-extractors
 // and archives with a prefix have nothing of ZIP at their start.
-std::string zip_tail(Bytes tail, int64_t) {
+std::string zip_tail(BYTES tail, int64_t) {
     if (tail.size() < END_RECORD) return "";
     for (size_t p = tail.size() - END_RECORD + 1; p-- > 0;) {
-        if (tail.compare(p, 4, Bytes("PK\5\6", 4)) != 0) continue;
+        if (tail.compare(p, 4, BYTES("PK\5\6", 4)) != 0) continue;
         size_t comment = get16(tail, p + 20);
         if (p + END_RECORD + comment <= tail.size())
             return printed("ZIP end record %zu bytes before the end", tail.size() - p);
@@ -51,14 +51,14 @@ std::string zip_tail(Bytes tail, int64_t) {
 
 // ---------------------------------------------------------------- documents
 
-std::string wordperfect(Bytes head, int64_t) {
+std::string wordperfect(BYTES head, int64_t) {
     return starts(head, "\xff" "WPC") ? "WordPerfect prefix FF 'WPC'" : "";
 }
 
-std::string word(Bytes head, int64_t) {
-    if (starts(head, Bytes("\x9b\xa5\x21\x00", 4))) return "Word for Windows 1.x signature 9B A5 21 00";
-    if (starts(head, Bytes("\xdb\xa5\x2d\x00", 4))) return "Word for Windows 2.0 signature DB A5 2D 00";
-    if (starts(head, Bytes("\x31\xbe\x00\x00", 4))) return "Word for DOS signature 31 BE 00 00";
+std::string word(BYTES head, int64_t) {
+    if (starts(head, BYTES("\x9b\xa5\x21\x00", 4))) return "Word for Windows 1.x signature 9B A5 21 00";
+    if (starts(head, BYTES("\xdb\xa5\x2d\x00", 4))) return "Word for Windows 2.0 signature DB A5 2D 00";
+    if (starts(head, BYTES("\x31\xbe\x00\x00", 4))) return "Word for DOS signature 31 BE 00 00";
     return "";
 }
 
@@ -76,8 +76,8 @@ bool letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 // Plain text and roff lack the marks; Latin-1 or code-page text may have
 // accented word ends and dot lines but neither the controls nor 0x8D LF;
 // ANSI art's ESC '[' does not count.
-std::string wordstar(Bytes head, int64_t length) {
-    if (length >= 128 && starts(head, Bytes("\x1d\x7d\x00", 3))) return "WordStar 5 or later header 1D 7D 00";
+std::string wordstar(BYTES head, int64_t length) {
+    if (length >= 128 && starts(head, BYTES("\x1d\x7d\x00", 3))) return "WordStar 5 or later header 1D 7D 00";
     int marks = 0, soft_returns = 0, dots = 0, controls = 0;
     for (size_t i = 0; i < head.size(); i++) {
         int c = at(head, i), next = at(head, i + 1);
@@ -99,7 +99,7 @@ std::string wordstar(Bytes head, int64_t length) {
 
 // ---------------------------------------------------------------- worksheets
 
-std::string worksheet(Bytes head, int64_t) {
+std::string worksheet(BYTES head, int64_t) {
     // BOF: opcode 0, length 2, the version.
     if (head.size() < 6 || get16(head, 0) != 0 || get16(head, 2) != 2) return "";
     static const struct { unsigned version; const char* what; } known[] = {
@@ -123,7 +123,7 @@ bool adds_up(int64_t header, int64_t records, int64_t rec_len, int64_t length) {
 
 bool plausible_date(int month, int day) { return month >= 1 && month <= 12 && day >= 1 && day <= 31; }
 
-std::string dbase(Bytes head, int64_t length) {
+std::string dbase(BYTES head, int64_t length) {
     int v = at(head, 0);
     if (v == 0x02) {
         // dBASE II: 16-bit count, date as month day year, a fixed 521-byte header.
@@ -145,7 +145,7 @@ std::string dbase(Bytes head, int64_t length) {
 
 // ---------------------------------------------------------------- pictures
 
-std::string pcx(Bytes head, int64_t) {
+std::string pcx(BYTES head, int64_t) {
     constexpr size_t PCX_HEADER = 128;
     if (head.size() < PCX_HEADER || at(head, 0) != 10) return "";
     int version = at(head, 1), encoding = at(head, 2), bits = at(head, 3);
@@ -155,15 +155,15 @@ std::string pcx(Bytes head, int64_t) {
 
 // ---------------------------------------------------------------- the table
 
-struct Check {
+struct CHECK {
     const char* program;
     bool on_tail;
-    std::string (*test)(Bytes, int64_t);
+    std::string (*test)(BYTES, int64_t);
 };
 
 // Strongest first: a fixed signature at the start, then the counted
 // headers, then the heuristic, then a ZIP end record anywhere near the end.
-const Check checks[] = {
+const CHECK checks[] = {
     {"zrzip", false, zip_head},    {"zrwp", false, wordperfect}, {"zrword", false, word},
     {"zrcalc", false, worksheet},  {"zrdbf", false, dbase},      {"zrpcx", false, pcx},
     {"zrstar", false, wordstar},   {"zrzip", true, zip_tail},
@@ -198,11 +198,11 @@ const char* program_for(const std::string& ext) {
 } // namespace
 
 ZR_CHOICE choose_program(std::string_view head, std::string_view tail, int64_t length, std::string_view name) {
-    std::vector<Candidate> found;
-    for (const Check& c : checks) {
+    std::vector<CANDIDATE> found;
+    for (const CHECK& c : checks) {
         std::string why = c.test(c.on_tail ? tail : head, length);
         bool again = false; // one program once: its strongest reason
-        for (const Candidate& f : found) again = again || f.program == c.program;
+        for (const CANDIDATE& f : found) again = again || f.program == c.program;
         if (!why.empty() && !again) found.push_back({c.program, why});
     }
     if (found.empty()) return {"zrview", "no known format in the first bytes: shown as text"};

@@ -57,7 +57,7 @@ std::string bof(unsigned version) { return le16(0) + le16(2) + le16(version) + s
 // in a soft return.
 const std::string STAR_BODY = "Th\xe5 quic\xeb brown fox jumps\x8d\n over th\xe5 lazy dog.\r\n";
 
-struct Case {
+struct CASE {
     const char* what;
     std::string file;
     const char* name;
@@ -67,7 +67,7 @@ struct Case {
 TEST(Choose, FixturesGoToTheirPrograms) {
     std::string filler(1000, 'z');
     std::string plain = "Just some text.\r\nWith lines.\r\n";
-    const Case cases[] = {
+    const CASE cases[] = {
         {"ZIP local header", "PK\3\4" + filler, "A.DAT", "zrzip"},
         {"split archive", "PK\7\x08PK\3\4" + filler, "A.DAT", "zrzip"},
         {"empty archive", end_record("", 0), "A", "zrzip"},
@@ -116,7 +116,7 @@ TEST(Choose, FixturesGoToTheirPrograms) {
         {"empty file", "", "A.ZIP", "zrview"},
         {"one byte", "\n", "A.PCX", "zrview"},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         ZR_CHOICE got = choose(c.file, c.name);
         EXPECT_STREQ(got.program, c.program) << c.what << ": " << got.reason;
         EXPECT_FALSE(got.reason.empty()) << c.what;
@@ -127,13 +127,13 @@ TEST(Choose, FixturesGoToTheirPrograms) {
 TEST(Choose, TheExtensionBreaksATie) {
     // A picture with an archive appended: both signs hold.
     std::string both = pcx_header(5, 1, 8) + std::string(500, 'p') + end_record("", 0);
-    const Case cases[] = {
+    const CASE cases[] = {
         {"named .PCX", both, "dir.zip/PIC.PCX", "zrpcx"},
         {"named .zip", both, "pic.zip", "zrzip"},
         {"no extension: the first bytes", both, "PIC", "zrpcx"},
         {"another extension: the first bytes", both, "PIC.DBF", "zrpcx"},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         ZR_CHOICE got = choose(c.file, c.name);
         EXPECT_STREQ(got.program, c.program) << c.what << ": " << got.reason;
         EXPECT_NE(got.reason.find("also"), std::string::npos) << got.reason;

@@ -38,14 +38,14 @@ enum {
     OP_PASSWORD = 75,
 };
 
-enum Variant { V_LOTUS, V_WR1, V_WQ1 };
+enum VARIANT { V_LOTUS, V_WR1, V_WQ1 };
 
 // How scan_header ended.
-enum HeaderResult { HEADER_OK, HEADER_NO_CELL, HEADER_PASSWORD, HEADER_NO_MEMORY,
+enum HEADER_RESULT { HEADER_OK, HEADER_NO_CELL, HEADER_PASSWORD, HEADER_NO_MEMORY,
                     HEADER_NO_DIMENSIONS, HEADER_NO_WINDOW };
 
 // fetch_record's two fit rules.
-enum FetchMode { FETCH_GRID, FETCH_CONTENTS };
+enum FETCH_MODE { FETCH_GRID, FETCH_CONTENTS };
 
 // A cell record found by the index pass, other than column 0.
 struct CELL_NODE {
@@ -75,7 +75,7 @@ struct CALC {
     // the file
     int fd = -1;
     int64_t file_len = 0;
-    Variant variant = V_LOTUS;
+    VARIANT variant = V_LOTUS;
     // the window
     uint8_t* window = nullptr;
     int64_t window_base = 0; // from first_cell, a multiple of HALF_WINDOW
@@ -95,18 +95,18 @@ struct CALC {
 };
 
 // Reader (file window, header scan, cell index).
-Variant variant_of(char* name); // upper-cases from the first '.' in place
+VARIANT variant_of(char* name); // upper-cases from the first '.' in place
 void calc_reset(CALC& calc);    // frees everything, back to the start state (colours kept)
 bool calc_open_fd(CALC& calc, int fd); // takes the file; allocates the window
 void read_window(CALC& calc, int dest, int count);
 void slide_window(CALC& calc, bool forward);
-RECORD fetch_record(CALC& calc, int64_t offset, FetchMode mode);
-HeaderResult scan_header(CALC& calc);
+RECORD fetch_record(CALC& calc, int64_t offset, FETCH_MODE mode);
+HEADER_RESULT scan_header(CALC& calc);
 void index_cells(CALC& calc);
 // The load of an open file (taken as calc_open_fd takes it): the header
 // scan and the cell index, the window left at the first cell.  The one load
 // the program, its tests, fuzz targets and benchmarks all run.
-HeaderResult read_sheet(CALC& calc, int fd);
+HEADER_RESULT read_sheet(CALC& calc, int fd);
 void add_cell(CALC& calc, int row, int col, int64_t n);
 // Bounded little-endian reads of a record body: bytes past len read as 0.
 int body_u8(const uint8_t* body, int len, int i);
@@ -126,13 +126,13 @@ void format_integer(char* line, int x, int width, const uint8_t* body, int len);
 void format_number(char* line, int x, int width, const uint8_t* body, int len);
 // In UTF-8 laid out by cells: the line gets each character's cell byte as
 // the screen shows it, `chars` (when given) its text.
-void format_label(char* line, int x, int width, const uint8_t* body, int len, Variant variant,
+void format_label(char* line, int x, int width, const uint8_t* body, int len, VARIANT variant,
                   LINE_CHARS* chars = nullptr);
 // The text of positions [from, from + count) of a line laid out in UTF-8,
 // as UTF-8; a wide character cut by the end, or half overwritten, is a blank.
 std::string line_utf8(const char* line, const LINE_CHARS& chars, int from, int count);
 // A label's text without its prefix; returns its length.
-int label_text(const uint8_t* body, int len, Variant variant, const uint8_t** text);
+int label_text(const uint8_t* body, int len, VARIANT variant, const uint8_t** text);
 void insert_commas(char* text, int decimals, size_t cap);
 struct DATE {
     long long year; // years since 1900
@@ -151,7 +151,7 @@ void build_grid_line(CALC& calc, int i, char* line, LINE_CHARS* chars = nullptr)
 void build_row_number(const CALC& calc, int i, char* out); // 16 bytes; the screen shows four
 void build_contents_line(CALC& calc, char* out); // CONTENTS_SIZE; in one-byte code pages at most 80 bytes
 // read_sheet under the "Reading" box.
-HeaderResult load_sheet(CALC& calc, int fd);
+HEADER_RESULT load_sheet(CALC& calc, int fd);
 void draw_frame(const CALC& calc, const char* name);
 void redraw_grid(CALC& calc);
 void draw_grid_line(CALC& calc, int i);

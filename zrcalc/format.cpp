@@ -215,7 +215,7 @@ void format_integer(char* line, int x, int width, const uint8_t* body, int len) 
     place(line, x, width, t, left);
 }
 
-int label_text(const uint8_t* body, int len, Variant variant, const uint8_t** text) {
+int label_text(const uint8_t* body, int len, VARIANT variant, const uint8_t** text) {
     int n = 0;
     if (variant == V_WQ1) {
         *text = body + 7;
@@ -244,7 +244,7 @@ int label_chars(const uint8_t* t, int n, LABEL_CHAR* out, int& cells) {
     int count = 0, marks = 0;
     cells = 0;
     for (int i = 0; i < n;) {
-        FileChar f = decode_file_char(t + i, size_t(n - i), codepage_index_utf8());
+        FILE_CHAR f = decode_file_char(t + i, size_t(n - i), codepage_index_utf8());
         std::string u;
         if (f.cells == 0 && count > 0) {
             LABEL_CHAR& c = out[count - 1];
@@ -288,7 +288,7 @@ int label_chars(const uint8_t* t, int n, LABEL_CHAR* out, int& cells) {
 
 } // namespace
 
-void format_label(char* line, int x, int width, const uint8_t* body, int len, Variant variant,
+void format_label(char* line, int x, int width, const uint8_t* body, int len, VARIANT variant,
                   LINE_CHARS* chars) {
     int prefix = body_u8(body, len, 5);
     const uint8_t* text;

@@ -11,7 +11,7 @@
 #include "video.h"
 #include "viewer.h"
 
-HeaderResult load_sheet(CALC& calc, int fd) {
+HEADER_RESULT load_sheet(CALC& calc, int fd) {
     frame_box(19, 5, 61, 8, calc.colours.box, calc.colours.heading, false);
     con::gotoxy(4, 2);
     con::cputs("Reading and processing spreadsheet.");
@@ -150,7 +150,7 @@ void build_contents_line(CALC& calc, char* out) {
                 int cells = n, end = from;
                 while (end < len && b[end] && (calc.variant != V_WQ1 || end - from < limit - 1)) end++;
                 for (int k = from; k < end;) {
-                    FileChar f = decode_file_char(b + k, size_t(end - k));
+                    FILE_CHAR f = decode_file_char(b + k, size_t(end - k));
                     if (calc.variant != V_WQ1 && cells + f.cells > limit) break;
                     if (n + f.bytes >= int(sizeof contents)) break;
                     memcpy(contents + n, b + k, size_t(f.bytes));

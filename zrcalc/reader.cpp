@@ -8,7 +8,7 @@
 #include "calc.h"
 #include "files.h"
 
-Variant variant_of(char* name) {
+VARIANT variant_of(char* name) {
     char* dot = strchr(name, '.');
     if (!dot) return V_LOTUS;
     for (char* p = dot; *p; p++) *p = char(toupper(uint8_t(*p)));
@@ -36,11 +36,11 @@ bool calc_open_fd(CALC& calc, int fd) {
     return calc.window != nullptr;
 }
 
-HeaderResult read_sheet(CALC& calc, int fd) {
+HEADER_RESULT read_sheet(CALC& calc, int fd) {
     if (!calc_open_fd(calc, fd)) return HEADER_NO_WINDOW;
     calc.first_cell = calc.window_base = 0;
     read_window(calc, 0, WINDOW_SIZE);
-    HeaderResult h = scan_header(calc);
+    HEADER_RESULT h = scan_header(calc);
     if (h != HEADER_OK) return h;
     calc.window_base = 0;
     read_window(calc, 0, WINDOW_SIZE);
@@ -94,7 +94,7 @@ static bool bring_in(CALC& calc, int& p) {
     return fits(p, window_u16(calc, p + 2));
 }
 
-RECORD fetch_record(CALC& calc, int64_t offset, FetchMode mode) {
+RECORD fetch_record(CALC& calc, int64_t offset, FETCH_MODE mode) {
     RECORD r{-1, nullptr, 0};
     if (!calc.window || offset < calc.first_cell || offset + 4 > calc.file_len) return r;
     int64_t rel = offset - calc.first_cell;
@@ -130,7 +130,7 @@ static bool alloc_row_table(CALC& calc, int last_row) {
     return true;
 }
 
-HeaderResult scan_header(CALC& calc) {
+HEADER_RESULT scan_header(CALC& calc) {
     int p = 0;
     for (;;) {
         if (p + 4 > WINDOW_SIZE) {

@@ -97,7 +97,7 @@ int locate_block(int fd, uint8_t* window, int* len, int64_t* start) {
     return find_block(window, *len);
 }
 
-LoadResult load_block(CONFIG& cfg, const char* name) {
+LOAD_RESULT load_block(CONFIG& cfg, const char* name) {
     close_block(cfg);
     con::textattr(7);
     snprintf(cfg.file_name, sizeof cfg.file_name, "%s", name);

@@ -39,7 +39,7 @@ enum : int {
 };
 
 // Outcome of loading a file's block.
-enum LoadResult { LOAD_OK, LOAD_MISSING, LOAD_WRONG_VERSION };
+enum LOAD_RESULT { LOAD_OK, LOAD_MISSING, LOAD_WRONG_VERSION };
 
 // A write of the last write set that failed, shown again once the set is done.
 struct FAILED_WRITE {
@@ -86,7 +86,7 @@ int write_block(int fd, int64_t pos, const uint8_t* bytes);
 // benchmark): the file's window read, then the block's offset in it (-1
 // when there is none).
 int locate_block(int fd, uint8_t* window, int* len, int64_t* start);
-LoadResult load_block(CONFIG& cfg, const char* name);
+LOAD_RESULT load_block(CONFIG& cfg, const char* name);
 bool store_block(CONFIG& cfg);
 void close_block(CONFIG& cfg);
 // The files a choice writes, in order; the first is the one edited.

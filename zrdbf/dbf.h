@@ -12,7 +12,7 @@ constexpr int DBF_MAX_FIELDS = (65535 - 32) / DBF_DESC; // what a 16-bit header 
 constexpr int DBF_MAX_SHOWN = 40;  // fields side by side on 80 columns (3 each at least)
 constexpr int MEMO_MAX = 1 << 20;  // longest memo text exported; the rest is cut
 
-enum DbfOpen { DBF_OK, DBF_NO_FILE, DBF_SHORT, DBF_BAD_VERSION, DBF_BAD_RECLEN, DBF_NO_MEMORY };
+enum DBF_OPEN { DBF_OK, DBF_NO_FILE, DBF_SHORT, DBF_BAD_VERSION, DBF_BAD_RECLEN, DBF_NO_MEMORY };
 
 struct DBF_STATE {
     // The file and its names.
@@ -66,13 +66,13 @@ struct DBF_STATE {
 // ".DBF" appended when the argument holds no ".", then upper-cased.
 void prepare_name(DBF_STATE& st, const std::string& argument);
 // Opens st.arg as changed names are opened; DBF_NO_FILE when it cannot.
-DbfOpen open_table(DBF_STATE& st, const std::string& argument);
+DBF_OPEN open_table(DBF_STATE& st, const std::string& argument);
 // Header, descriptors and record buffer from an open descriptor.
-DbfOpen read_table(DBF_STATE& st, int fd);
+DBF_OPEN read_table(DBF_STATE& st, int fd);
 // The code page a dBASE language driver byte names (437 for none or unknown).
 int ldid_codepage(uint8_t ldid);
 // What went wrong, for the line on standard error.
-std::string open_failure(const DBF_STATE& st, DbfOpen why);
+std::string open_failure(const DBF_STATE& st, DBF_OPEN why);
 void close_table(DBF_STATE& st);
 void load_records(DBF_STATE& st);
 // Record n in the buffer (read in when needed); nullptr when the file ends before it.

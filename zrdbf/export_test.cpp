@@ -12,17 +12,17 @@ using namespace dbftest;
 
 namespace {
 
-struct Out {
+struct OUT {
     int status = -1;
     std::string text;
 };
 
-Out zrdbf(const std::vector<std::string>& words)
+OUT zrdbf(const std::vector<std::string>& words)
 {
     std::vector<std::string> argv{zrtest::bin("zrdbf")};
     argv.insert(argv.end(), words.begin(), words.end());
     std::string out = zrtest::scratch_dir() + "/out";
-    Out o;
+    OUT o;
     o.status = spawn(argv, out);
     o.text = zrtest::read_file(out);
     return o;
@@ -34,10 +34,10 @@ void put32(std::string& s, size_t at, uint32_t v, bool big)
         s[at + size_t(k)] = char(v >> (big ? 24 - 8 * k : 8 * k) & 0xFF);
 }
 
-enum MemoKind { DBASE3, DBASE4, FOXPRO };
+enum MEMO_KIND { DBASE3, DBASE4, FOXPRO };
 
 // A memo file holding the texts at blocks 1, 2, ... in the kind's layout.
-std::string memo_file(MemoKind kind, const std::vector<std::string>& texts)
+std::string memo_file(MEMO_KIND kind, const std::vector<std::string>& texts)
 {
     size_t block = kind == FOXPRO ? 64 : 512;
     std::string f(512, '\0');
@@ -78,7 +78,7 @@ const std::vector<std::string> memo_texts = {"first note", "line one\r\nsaid \"t
 TEST(ZrdbfExport, MemoTextsFromEachLayout)
 {
     struct {
-        MemoKind kind;
+        MEMO_KIND kind;
         uint8_t version;
         const char* memo_name; // in another case than the table's name
         const char *first, *second; // the texts' blocks
@@ -87,7 +87,7 @@ TEST(ZrdbfExport, MemoTextsFromEachLayout)
              {FOXPRO, 0xF5, "notes.fpt", "8", "9"}}; // 64-byte blocks after a 512-byte header
     for (auto& c : t) {
         std::string dir = zrtest::scratch_dir();
-        Table table;
+        TABLE table;
         table.version = c.version;
         table.fields = {{"NAME", 'C', 6}, {"NOTES", 'M', 10}};
         table.records = {record(table.fields, {"a", c.first}),
@@ -96,7 +96,7 @@ TEST(ZrdbfExport, MemoTextsFromEachLayout)
                          record(table.fields, {"d", ""})};
         zrtest::write_file(dir + "/NOTES.DBF", bytes(table));
         zrtest::write_file(dir + "/" + c.memo_name, memo_file(c.kind, memo_texts));
-        Out o = zrdbf({"--csv", dir + "/NOTES.DBF"});
+        OUT o = zrdbf({"--csv", dir + "/NOTES.DBF"});
         EXPECT_EQ(o.status, 0) << c.memo_name;
         EXPECT_EQ(o.text, "NAME,NOTES\r\n"
                           "a,first note\r\n"
@@ -110,7 +110,7 @@ TEST(ZrdbfExport, MemoTextsFromEachLayout)
 TEST(ZrdbfExport, ShownRawAndDeleted)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t;
+    TABLE t;
     t.fields = {{"NAME", 'C', 8}, {"AMOUNT", 'N', 8, 2}, {"BORN", 'D', 8}, {"NOTES", 'M', 10}};
     t.records = {record(t.fields, {"Ann, B", "   12.50", "19910315", "         1"}),
                  record(t.fields, {"gone", "    1.00", "20000101"}, true),
@@ -131,13 +131,13 @@ TEST(ZrdbfExport, ShownRawAndDeleted)
     for (auto& c : cases) {
         std::vector<std::string> words = c.words;
         words.push_back(table);
-        Out o = zrdbf(words);
+        OUT o = zrdbf(words);
         EXPECT_EQ(o.status, 0);
         EXPECT_EQ(o.text, c.out) << c.words.back();
     }
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"--csv", dir + "/NONE.DBF"}, {"--csv", "--frob", table}}) {
-        Out o = zrdbf(words);
+        OUT o = zrdbf(words);
         EXPECT_EQ(o.status, 255) << words[0];
         EXPECT_EQ(o.text, "") << words[0];
     }
@@ -179,7 +179,7 @@ TEST(ZrdbfExport, RawAgreesWithDbfdump)
         ASSERT_EQ(spawn(add), 0);
     }
     auto theirs = dbfdump_records(path);
-    Out o = zrdbf({"--csv=raw", path});
+    OUT o = zrdbf({"--csv=raw", path});
     ASSERT_EQ(o.status, 0);
     // Our lines, split at the commas outside quotes.
     std::vector<std::vector<std::string>> ours;
@@ -208,14 +208,14 @@ TEST(ZrdbfExport, RawAgreesWithDbfdump)
 TEST(ZrdbfExport, DumpMatchesTheScreens)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t;
+    TABLE t;
     t.fields = {{"NAME", 'C', 10}, {"QTY", 'N', 4}};
     for (int i = 0; i < 30; i++)
         t.records.push_back(record(t.fields, {"name" + std::to_string(i), std::to_string(i)}, i == 3));
     zrtest::write_file(dir + "/D.DBF", bytes(t));
-    Out o = zrdbf({"--dump", dir + "/D.DBF"});
+    OUT o = zrdbf({"--dump", dir + "/D.DBF"});
     ASSERT_EQ(o.status, 0);
-    zrtest::Run run = zrtest::run("zrdbf", {"D.DBF"}, "dump\nkey PgDn\ndump\nkey Esc\n", {}, dir);
+    zrtest::RUN run = zrtest::run("zrdbf", {"D.DBF"}, "dump\nkey PgDn\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(o.text, zrtest::rows_as_lines(run.dumps.at(0), 2, 24) +
                           zrtest::rows_as_lines(run.dumps.at(1), 2, 24));
@@ -243,7 +243,7 @@ TEST(ZrdbfExport, FieldNamesAndDumpInTheTablesCodePage)
     std::string dir = zrtest::scratch_dir();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.ldid) + " " + c.setting);
-        Table t;
+        TABLE t;
         t.fields = {{c.name, 'C', 12}, {"QTY", 'N', 4}};
         t.records = {record(t.fields, {c.value, "7"})};
         std::string b = bytes(t);
@@ -252,7 +252,7 @@ TEST(ZrdbfExport, FieldNamesAndDumpInTheTablesCodePage)
         std::map<std::string, std::string> env;
         if (*c.setting)
             env["ZR_CODEPAGE"] = c.setting;
-        zrtest::Run run = zrtest::run("zrdbf", {"CP.DBF"}, "dump\nkey F1\ndump\nkey Esc\n", env, dir);
+        zrtest::RUN run = zrtest::run("zrdbf", {"CP.DBF"}, "dump\nkey F1\ndump\nkey Esc\n", env, dir);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto& browse = run.dumps.at(0);
         EXPECT_EQ(browse.row(2), zrtest::pad80(" Rec no   " + c.name_shown + std::string(12, ' ') + "QTY"));
@@ -262,7 +262,7 @@ TEST(ZrdbfExport, FieldNamesAndDumpInTheTablesCodePage)
         std::vector<std::string> words{"--dump", dir + "/CP.DBF"};
         if (*c.setting)
             words.insert(words.begin(), std::string("--codepage=") + c.setting);
-        Out o = zrdbf(words);
+        OUT o = zrdbf(words);
         ASSERT_EQ(o.status, 0);
         EXPECT_EQ(o.text, zrtest::rows_as_lines(browse, 2, 24));
     }

@@ -57,7 +57,7 @@ void open_or_leave(DBF_STATE& st, int argc, char** argv, const char* usage)
         zr_error(usage);
         zr_exit(255);
     }
-    DbfOpen opened = open_table(st, argv[1]);
+    DBF_OPEN opened = open_table(st, argv[1]);
     if (opened != DBF_OK) {
         zr_error("zrdbf: " + open_failure(st, opened));
         close_table(st);

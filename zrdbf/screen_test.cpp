@@ -20,9 +20,9 @@ const std::string structure_bar =
     "ESC EXIT\xB3PgUp \xB3PgDn \xB3     \xB3     \xB3HOME \xB3" "END  \xB3     \xB3     \xB3      \xB3      \xB3" "F1 BROWSE";
 
 // An 80-column row of code page 437 bytes with texts placed at columns (from 1).
-struct Line {
+struct LINE {
     std::string b = std::string(80, ' ');
-    Line& at(int col, const std::string& s)
+    LINE& at(int col, const std::string& s)
     {
         b.replace(size_t(col - 1), s.size(), s);
         return *this;
@@ -30,12 +30,12 @@ struct Line {
     std::string str() const { return zrtest::glyphs(b); }
 };
 
-std::string blank_row() { return Line().str(); }
+std::string blank_row() { return LINE().str(); }
 
 // The rule under the headings, with a tee over each separator column.
 std::string rule(const std::vector<int>& cols)
 {
-    Line l;
+    LINE l;
     l.b.assign(80, '\xCD');
     for (int c : cols)
         l.b[size_t(c - 1)] = '\xCB';
@@ -46,7 +46,7 @@ std::string count_row(unsigned long n, const std::string& name)
 {
     char buf[256];
     std::snprintf(buf, sizeof buf, " Record Count = %-8lu %50s              ", n, name.c_str());
-    return Line().at(1, std::string(buf).substr(0, 80)).str();
+    return LINE().at(1, std::string(buf).substr(0, 80)).str();
 }
 
 std::string number(unsigned long n)
@@ -56,7 +56,7 @@ std::string number(unsigned long n)
     return buf;
 }
 
-std::string write_table(const std::string& dir, const std::string& name, const Table& t)
+std::string write_table(const std::string& dir, const std::string& name, const TABLE& t)
 {
     std::string path = dir + "/" + name;
     zrtest::write_file(path, bytes(t));
@@ -108,14 +108,14 @@ const std::vector<int> people_cols{9, 22, 33, 40};
 std::string people_row(int n, const std::string& name, const std::string& amount,
                        const std::string& flag, const std::string& born)
 {
-    Line l;
+    LINE l;
     l.at(1, number((unsigned long)n));
     l.at(9, "\xBA").at(11, name).at(22, "\xBA").at(24, amount).at(33, "\xBA").at(35, flag);
     l.at(40, "\xBA").at(42, born);
     return l.str();
 }
 
-std::vector<std::string> rows_of(const zrtest::Dump& d, int from, int to)
+std::vector<std::string> rows_of(const zrtest::DUMP& d, int from, int to)
 {
     std::vector<std::string> r;
     for (int i = from; i <= to; i++)
@@ -143,7 +143,7 @@ std::string cells(const std::string& row, int col, int n)
 }
 
 // The record number shown on a browse row (0 when the row shows none).
-unsigned long shown_number(const zrtest::Dump& d, int row)
+unsigned long shown_number(const zrtest::DUMP& d, int row)
 {
     return std::strtoul(cells(d.row(row), 1, 8).c_str(), nullptr, 10);
 }
@@ -154,13 +154,13 @@ TEST(ZrdbfBrowse, FiveRecordsFillTheirLinesAndNothingMoves)
 {
     std::string dir = zrtest::scratch_dir();
     people(dir);
-    zrtest::Run r = zrtest::run("zrdbf", {"PEOPLE.DBF"}, "dump\nkey Down\nkey PgDn\ndump\nkey End\ndump\nkey Esc\n",
+    zrtest::RUN r = zrtest::run("zrdbf", {"PEOPLE.DBF"}, "dump\nkey Down\nkey PgDn\ndump\nkey End\ndump\nkey Esc\n",
                         {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 4u);
-    const zrtest::Dump& d = r.dumps[0];
+    const zrtest::DUMP& d = r.dumps[0];
     EXPECT_EQ(d.row(1), zrtest::glyphs(browse_bar));
-    EXPECT_EQ(d.row(2), Line().at(2, "Rec no").at(11, "NAME").at(24, "AMOUNT").at(35, "FLAG").at(42, "BORN").str());
+    EXPECT_EQ(d.row(2), LINE().at(2, "Rec no").at(11, "NAME").at(24, "AMOUNT").at(35, "FLAG").at(42, "BORN").str());
     EXPECT_EQ(d.row(3), rule(people_cols));
     EXPECT_EQ(d.row(4), people_row(1, "Smith", "   12.50", "T", "03/15/91"));
     EXPECT_EQ(d.row(5), people_row(2, "Jones", "   -4.25", "F", "  /  /  "));
@@ -181,7 +181,7 @@ TEST(ZrdbfBrowse, FiveRecordsFillTheirLinesAndNothingMoves)
     EXPECT_EQ(r.dumps[2].text, d.text);
     // Started by hand: the screen is cleared (in the attribute found at
     // start) and the normal cursor is back, home after the clearing.
-    const zrtest::Dump& e = r.last();
+    const zrtest::DUMP& e = r.last();
     EXPECT_EQ(e.event, "exit 0");
     for (int row = 1; row <= 25; row++)
         EXPECT_EQ(e.row(row), blank_row());
@@ -207,14 +207,14 @@ TEST(ZrdbfBrowse, EveryShownFieldAgreesWithDbfdump)
             recs.back()[l.substr(0, colon)] = l.substr(colon + 2);
     }
     ASSERT_EQ(recs.size(), 12u);
-    zrtest::Run r = zrtest::run("zrdbf", {"PEOPLE.DBF"}, "dump\nkey Esc\n", {}, dir);
+    zrtest::RUN r = zrtest::run("zrdbf", {"PEOPLE.DBF"}, "dump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     auto trim = [](std::string s) {
         s.erase(0, s.find_first_not_of(' '));
         s.erase(s.find_last_not_of(' ') + 1);
         return s;
     };
-    const zrtest::Dump& d = r.dumps[0];
+    const zrtest::DUMP& d = r.dumps[0];
     for (size_t i = 0; i < recs.size(); i++) {
         const std::string& row = d.row(int(i) + 4);
         auto& f = recs[i];
@@ -231,20 +231,20 @@ TEST(ZrdbfBrowse, EveryShownFieldAgreesWithDbfdump)
 TEST(ZrdbfBrowse, DeletedMemoNulAndDateFields)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t;
+    TABLE t;
     t.fields = {{"TITLE", 'C', 8}, {"NOTES", 'M', 10}, {"WHEN", 'D', 8}, {"CODE", 'X', 3}};
     t.records = {record(t.fields, {"Alpha", "0000000012", "19910315", "abc"}),
                  record(t.fields, {"Bravo", "", "", "xyz"}, true),
                  record(t.fields, {std::string("Ch\0rlie", 7), "          ", "20000229", "q"})};
     write_table(dir, "ODD.DBF", t);
-    zrtest::Run r = zrtest::run("zrdbf", {"ODD.DBF"}, "dump\nkey Esc\n", {}, dir);
+    zrtest::RUN r = zrtest::run("zrdbf", {"ODD.DBF"}, "dump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    const zrtest::Dump& d = r.dumps[0];
+    const zrtest::DUMP& d = r.dumps[0];
     // TITLE 8 -> 11 wide, NOTES 10 -> 13, WHEN 8 -> 11, CODE 3 -> 7
     EXPECT_EQ(d.row(3), rule({9, 20, 33, 44}));
     auto line = [](const std::string& num, const std::string& a, const std::string& b,
                    const std::string& c) {
-        return Line().at(1, num).at(9, "\xBA").at(11, a).at(20, "\xBA").at(22, " - Memo - ")
+        return LINE().at(1, num).at(9, "\xBA").at(11, a).at(20, "\xBA").at(22, " - Memo - ")
             .at(33, "\xBA").at(35, b).at(44, "\xBA").at(46, c).str();
     };
     EXPECT_EQ(d.row(4), line("      1", "Alpha", "03/15/91", "abc"));
@@ -255,28 +255,28 @@ TEST(ZrdbfBrowse, DeletedMemoNulAndDateFields)
 TEST(ZrdbfBrowse, HundredCharacterFirstFieldFillsTheLine)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t;
+    TABLE t;
     t.fields = {{"LONGTEXT", 'C', 100}, {"N", 'N', 3}};
     std::string text;
     for (int i = 0; i < 100; i++)
         text += char('A' + i % 26);
     t.records = {record(t.fields, {text, "  7"})};
     write_table(dir, "WIDE.DBF", t);
-    zrtest::Run r = zrtest::run("zrdbf", {"WIDE.DBF"}, "dump\nkey Right\ndump\nkey Esc\n", {}, dir);
+    zrtest::RUN r = zrtest::run("zrdbf", {"WIDE.DBF"}, "dump\nkey Right\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    const zrtest::Dump& d = r.dumps[0];
-    EXPECT_EQ(d.row(2), Line().at(2, "Rec no").at(11, "LONGTEXT").str());
+    const zrtest::DUMP& d = r.dumps[0];
+    EXPECT_EQ(d.row(2), LINE().at(2, "Rec no").at(11, "LONGTEXT").str());
     EXPECT_EQ(d.row(3), rule({9}));
-    EXPECT_EQ(d.row(4), Line().at(1, "      1").at(9, "\xBA").at(11, text.substr(0, 69)).str());
+    EXPECT_EQ(d.row(4), LINE().at(1, "      1").at(9, "\xBA").at(11, text.substr(0, 69)).str());
     // Right brings the second field to the front.
-    EXPECT_EQ(r.dumps[1].row(4), Line().at(1, "      1").at(9, "\xBA").at(11, "  7").str());
+    EXPECT_EQ(r.dumps[1].row(4), LINE().at(1, "      1").at(9, "\xBA").at(11, "  7").str());
 }
 
 TEST(ZrdbfBrowse, UpAcrossABufferBoundaryAfterPaging)
 {
     std::string dir = zrtest::scratch_dir();
     // 3120-byte records: 21 to the 65535-byte buffer, one page on 25 rows.
-    Table t;
+    TABLE t;
     t.fields = {{"KEY", 'C', 8}, {"PAD", 'C', 255}};
     for (int i = 0; i < 11; i++)
         t.fields.push_back({"P" + std::to_string(i), 'C', 255});
@@ -289,11 +289,11 @@ TEST(ZrdbfBrowse, UpAcrossABufferBoundaryAfterPaging)
     }
     ASSERT_EQ(t.records[0].size(), 3120u);
     write_table(dir, "BIG.DBF", t);
-    zrtest::Run r = zrtest::run("zrdbf", {"BIG.DBF"}, "key PgDn\nkey PgDn\nkey Up\ndump\nkey Up\nkey Up\ndump\nkey Esc\n",
+    zrtest::RUN r = zrtest::run("zrdbf", {"BIG.DBF"}, "key PgDn\nkey PgDn\nkey Up\ndump\nkey Up\nkey Up\ndump\nkey Esc\n",
                         {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     for (int k = 0; k < 2; k++) {
-        const zrtest::Dump& d = r.dumps[size_t(k)];
+        const zrtest::DUMP& d = r.dumps[size_t(k)];
         int top = k == 0 ? 41 : 39;
         for (int line = 0; line < 21; line++) {
             char key[16];
@@ -308,7 +308,7 @@ TEST(ZrdbfBrowse, UpOnAShortLastPageShowsNoRecordTwice)
 {
     std::string dir = zrtest::scratch_dir();
     people(dir, 30);
-    zrtest::Run r = zrtest::run("zrdbf", {"PEOPLE.DBF"}, "key PgDn\ndump\nkey Up\ndump\nkey Down\ndump\nkey Esc\n", {}, dir);
+    zrtest::RUN r = zrtest::run("zrdbf", {"PEOPLE.DBF"}, "key PgDn\ndump\nkey Up\ndump\nkey Down\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     // PgDn: records 22-30 on the first nine lines.
     EXPECT_EQ(shown_number(r.dumps[0], 4), 22u);
@@ -326,7 +326,7 @@ TEST(ZrdbfBrowse, PagingAndLineMovesOnALongTable)
 {
     std::string dir = zrtest::scratch_dir();
     people(dir, 100);
-    zrtest::Run r = zrtest::run("zrdbf", {"PEOPLE.DBF"},
+    zrtest::RUN r = zrtest::run("zrdbf", {"PEOPLE.DBF"},
                         "key PgDn\ndump\nkey Down\ndump\nkey End\ndump\nkey PgUp\ndump\nkey Home\ndump\n"
                         "key Up\ndump\nkey Esc\n",
                         {}, dir);
@@ -337,7 +337,7 @@ TEST(ZrdbfBrowse, PagingAndLineMovesOnALongTable)
         EXPECT_EQ(shown_number(r.dumps[i], 24), tops[i] + 20) << i;
     }
     // Without a mouse the keys alone do the same.
-    zrtest::Run keys = zrtest::run("zrdbf", {"PEOPLE.DBF"},
+    zrtest::RUN keys = zrtest::run("zrdbf", {"PEOPLE.DBF"},
                                    "key PgDn\ndump\nkey Down\ndump\nkey End\ndump\nkey PgUp\ndump\n"
                                    "key Home\ndump\nkey Up\ndump\nkey Esc\n",
                                    {{"ZR_MOUSE", "0"}}, dir);
@@ -350,11 +350,11 @@ TEST(ZrdbfBrowse, PagingAndLineMovesOnALongTable)
 TEST(ZrdbfBrowse, NameWithoutDotGetsDbfAndCapitals)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t;
+    TABLE t;
     t.fields = {{"NAME", 'C', 10}};
     t.records = {record(t.fields, {"one"}), record(t.fields, {"two"})};
     write_table(dir, "CUSTOMER.DBF", t);
-    zrtest::Run r = zrtest::run("zrdbf", {"CUSTOMER"}, "dump\nkey Esc\n", {}, dir);
+    zrtest::RUN r = zrtest::run("zrdbf", {"CUSTOMER"}, "dump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.dumps[0].row(25), count_row(2, "CUSTOMER.DBF"));
     EXPECT_EQ(cells(r.dumps[0].row(4), 11, 3), "one");
@@ -366,14 +366,14 @@ TEST(ZrdbfBrowse, NameWithoutDotGetsDbfAndCapitals)
     r = zrtest::run("zrdbf", {"data/orders"}, "dump\nkey F1\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.dumps[0].row(25), count_row(2, "ORDERS.DBF"));
-    EXPECT_EQ(r.dumps[1].row(3), Line().at(2, "Structure for database: DATA/ORDERS.DBF").str());
+    EXPECT_EQ(r.dumps[1].row(3), LINE().at(2, "Structure for database: DATA/ORDERS.DBF").str());
 }
 
 namespace {
 
-Table fields_table(const std::vector<std::pair<std::string, int>>& fields, int recs = 2)
+TABLE fields_table(const std::vector<std::pair<std::string, int>>& fields, int recs = 2)
 {
-    Table t;
+    TABLE t;
     for (auto& [name, len] : fields)
         t.fields.push_back({name, 'C', len});
     for (int i = 0; i < recs; i++) {
@@ -391,7 +391,7 @@ TEST(ZrdbfBrowse, CtrlRightOnNarrowAndWideTables)
 {
     std::string dir = zrtest::scratch_dir();
     write_table(dir, "NARROW.DBF", fields_table({{"A", 5}, {"B", 5}, {"C", 5}}));
-    zrtest::Run r = zrtest::run("zrdbf", {"NARROW.DBF"}, "dump\nkey Ctrl+Right\ndump\nkey Esc\n", {}, dir);
+    zrtest::RUN r = zrtest::run("zrdbf", {"NARROW.DBF"}, "dump\nkey Ctrl+Right\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.dumps[1].text, r.dumps[0].text);
 
@@ -400,11 +400,11 @@ TEST(ZrdbfBrowse, CtrlRightOnNarrowAndWideTables)
                 fields_table({{"ID", 5}, {"NAME", 20}, {"CITY", 15}, {"NOTE", 30}, {"X", 4}, {"AMOUNT", 10}}));
     r = zrtest::run("zrdbf", {"WIDE.DBF"}, "dump\nkey Ctrl+Right\ndump\nkey Ctrl+Left\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.dumps[0].row(2), Line().at(2, "Rec no").at(11, "ID").at(19, "NAME").at(42, "CITY").str());
+    EXPECT_EQ(r.dumps[0].row(2), LINE().at(2, "Rec no").at(11, "ID").at(19, "NAME").at(42, "CITY").str());
     EXPECT_EQ(r.dumps[0].row(3), rule({9, 17, 40}));
-    EXPECT_EQ(r.dumps[1].row(2), Line().at(2, "Rec no").at(11, "NOTE").at(44, "X").at(51, "AMOUNT").str());
+    EXPECT_EQ(r.dumps[1].row(2), LINE().at(2, "Rec no").at(11, "NOTE").at(44, "X").at(51, "AMOUNT").str());
     EXPECT_EQ(r.dumps[1].row(3), rule({9, 42, 49}));
-    EXPECT_EQ(r.dumps[1].row(4), Line().at(1, "      1").at(9, "\xBA").at(11, std::string(30, 'a'))
+    EXPECT_EQ(r.dumps[1].row(4), LINE().at(1, "      1").at(9, "\xBA").at(11, std::string(30, 'a'))
                                      .at(42, "\xBA").at(44, "aaaa").at(49, "\xBA").at(51, std::string(10, 'a')).str());
     EXPECT_EQ(r.dumps[2].text, r.dumps[0].text);
 }
@@ -414,13 +414,13 @@ TEST(ZrdbfBrowse, LeftAndRightStepByOneField)
     std::string dir = zrtest::scratch_dir();
     write_table(dir, "WIDE.DBF",
                 fields_table({{"ID", 5}, {"NAME", 20}, {"CITY", 15}, {"NOTE", 30}, {"X", 4}, {"AMOUNT", 10}}));
-    zrtest::Run r = zrtest::run("zrdbf", {"WIDE.DBF"},
+    zrtest::RUN r = zrtest::run("zrdbf", {"WIDE.DBF"},
                         "key Right\ndump\nkey Right\nkey Right\nkey Right\ndump\nkey Left\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.dumps[0].row(2), Line().at(2, "Rec no").at(11, "NAME").at(34, "CITY").str());
+    EXPECT_EQ(r.dumps[0].row(2), LINE().at(2, "Rec no").at(11, "NAME").at(34, "CITY").str());
     // From CITY on everything fits: Right stops there.
     EXPECT_EQ(r.dumps[1].row(2),
-              Line().at(2, "Rec no").at(11, "CITY").at(29, "NOTE").at(62, "X").at(69, "AMOUNT").str());
+              LINE().at(2, "Rec no").at(11, "CITY").at(29, "NOTE").at(62, "X").at(69, "AMOUNT").str());
     EXPECT_EQ(r.dumps[1].row(3), rule({9, 27, 60, 67}));
     EXPECT_EQ(r.dumps[2].text, r.dumps[0].text);
 }
@@ -428,10 +428,10 @@ TEST(ZrdbfBrowse, LeftAndRightStepByOneField)
 TEST(ZrdbfBrowse, AHeaderClaimingMoreRecordsThanTheFileHolds)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t = fields_table({{"NAME", 6}}, 3);
+    TABLE t = fields_table({{"NAME", 6}}, 3);
     t.claimed = 100000;
     write_table(dir, "SHORT.DBF", t);
-    zrtest::Run r = zrtest::run("zrdbf", {"SHORT.DBF"}, "dump\nkey End\ndump\nkey Down\nkey PgUp\nkey Home\ndump\nkey Esc\n", {},
+    zrtest::RUN r = zrtest::run("zrdbf", {"SHORT.DBF"}, "dump\nkey End\ndump\nkey Down\nkey PgUp\nkey Home\ndump\nkey Esc\n", {},
                         dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(shown_number(r.dumps[0], 6), 3u);
@@ -446,10 +446,10 @@ TEST(ZrdbfBrowse, ColoursAndRowsFromTheCommandLine)
 {
     std::string dir = zrtest::scratch_dir();
     people(dir, 60);
-    zrtest::Run r = zrtest::run("zrdbf", {"PEOPLE.DBF", "113", "30", "50"}, "dump\nkey PgDn\ndump\nkey Enter\n",
+    zrtest::RUN r = zrtest::run("zrdbf", {"PEOPLE.DBF", "113", "30", "50"}, "dump\nkey PgDn\ndump\nkey Enter\n",
                         {{"ZR_ROWS", "50"}}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    const zrtest::Dump& d = r.dumps[0];
+    const zrtest::DUMP& d = r.dumps[0];
     EXPECT_EQ(d.attr_at(1, 1), 113);
     EXPECT_EQ(d.attr_at(1, 2), 30);
     EXPECT_EQ(d.attr_at(40, 49), 30);
@@ -469,7 +469,7 @@ TEST(ZrdbfBrowse, MouseClicksOnTheMenuBar)
     std::string dir = zrtest::scratch_dir();
     people(dir, 100);
     // A click on PgDn (columns 16-20), on DN, then held on DN.
-    zrtest::Run r = zrtest::run("zrdbf", {"PEOPLE.DBF"},
+    zrtest::RUN r = zrtest::run("zrdbf", {"PEOPLE.DBF"},
                         "wait 10\nmouse 17 1 left\nmouse 17 1\ndump\nwait 10\nmouse 29 1 left\nmouse 29 1\ndump\n"
                         "wait 10\nmouse 29 1 left\nwait 500\nmouse 29 1\ndump\n"
                         "wait 10\nmouse 9 1 left\nmouse 9 1\ndump\nkey Esc\n",
@@ -490,24 +490,24 @@ TEST(ZrdbfBrowse, MouseClicksOnTheMenuBar)
 TEST(ZrdbfStructure, FieldLinesTypesAndUpdateDate)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t;
+    TABLE t;
     t.fields = {{"NAME", 'C', 20},     {"AMOUNT", 'N', 10, 2}, {"COUNT", 'N', 5},
                 {"RATE", 'F', 12, 4},  {"PAID", 'L', 1},       {"BORN", 'D', 8},
                 {"NOTES", 'M', 10},    {"ODD", 'Q', 4},        {"TENCHARSXX", 'C', 3}};
     t.records = {record(t.fields, {"x"})};
     write_table(dir, "SHAPE.DBF", t);
-    zrtest::Run r = zrtest::run("zrdbf", {"shape.dbf"}, "key F1\ndump\nkey PgDn\nkey End\nkey PgUp\ndump\nkey Esc\n", {}, dir);
+    zrtest::RUN r = zrtest::run("zrdbf", {"shape.dbf"}, "key F1\ndump\nkey PgDn\nkey End\nkey PgUp\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    const zrtest::Dump& d = r.dumps[0];
+    const zrtest::DUMP& d = r.dumps[0];
     EXPECT_EQ(d.row(1), zrtest::glyphs(structure_bar));
     EXPECT_EQ(d.row(2), blank_row());
-    EXPECT_EQ(d.row(3), Line().at(2, "Structure for database: SHAPE.DBF").str());
+    EXPECT_EQ(d.row(3), LINE().at(2, "Structure for database: SHAPE.DBF").str());
     // The table has a memo field and no memo file beside it.
-    EXPECT_EQ(d.row(4), Line()
+    EXPECT_EQ(d.row(4), LINE()
                             .at(2, "Date of last update  : 3/15/91")
                             .at(42, "Memo file: SHAPE.DBT (missing)")
                             .str());
-    EXPECT_EQ(d.row(5), Line().at(2, "Field  Field Name  Type       Width    Dec").str());
+    EXPECT_EQ(d.row(5), LINE().at(2, "Field  Field Name  Type       Width    Dec").str());
     const char* want[] = {
         "    1  NAME        Character     20       ",
         "    2  AMOUNT      Numeric       10      2",
@@ -520,7 +520,7 @@ TEST(ZrdbfStructure, FieldLinesTypesAndUpdateDate)
         "    9  TENCHARSXX  Character      3       ",
     };
     for (int i = 0; i < 9; i++)
-        EXPECT_EQ(d.row(6 + i), Line().at(2, want[i]).str()) << i;
+        EXPECT_EQ(d.row(6 + i), LINE().at(2, want[i]).str()) << i;
     for (int row = 15; row <= 24; row++)
         EXPECT_EQ(d.row(row), blank_row());
     EXPECT_EQ(d.row(25), count_row(1, "SHAPE.DBF"));
@@ -531,9 +531,9 @@ TEST(ZrdbfStructure, FieldLinesTypesAndUpdateDate)
 
 namespace {
 
-Table many_fields(int n, int recs)
+TABLE many_fields(int n, int recs)
 {
-    Table t;
+    TABLE t;
     for (int i = 0; i < n; i++)
         t.fields.push_back({"F" + std::to_string(i + 1), 'N', 4});
     for (int i = 0; i < recs; i++)
@@ -541,9 +541,9 @@ Table many_fields(int n, int recs)
     return t;
 }
 
-int first_listed(const zrtest::Dump& d) { return std::atoi(d.row(6).c_str()); }
+int first_listed(const zrtest::DUMP& d) { return std::atoi(d.row(6).c_str()); }
 
-int last_listed(const zrtest::Dump& d)
+int last_listed(const zrtest::DUMP& d)
 {
     int last = 0;
     for (int row = 6; row < d.rows; row++)
@@ -558,7 +558,7 @@ TEST(ZrdbfStructure, FiftyFieldsPagedOn25Rows)
 {
     std::string dir = zrtest::scratch_dir();
     write_table(dir, "MANY.DBF", many_fields(50, 1));
-    zrtest::Run r = zrtest::run("zrdbf", {"MANY.DBF"},
+    zrtest::RUN r = zrtest::run("zrdbf", {"MANY.DBF"},
                         "key F1\ndump\nkey PgDn\ndump\nkey PgDn\ndump\nkey End\ndump\n"
                         "key Home\ndump\nkey End\ndump\nkey PgUp\ndump\nkey Esc\n",
                         {}, dir);
@@ -575,7 +575,7 @@ TEST(ZrdbfStructure, ThirtyFieldsOn50RowsAllListed)
 {
     std::string dir = zrtest::scratch_dir();
     write_table(dir, "MANY.DBF", many_fields(30, 1));
-    zrtest::Run r = zrtest::run("zrdbf", {"MANY.DBF"}, "key F1\ndump\nkey PgDn\ndump\nkey End\ndump\nkey Esc\n",
+    zrtest::RUN r = zrtest::run("zrdbf", {"MANY.DBF"}, "key F1\ndump\nkey PgDn\ndump\nkey End\ndump\nkey Esc\n",
                         {{"ZR_ROWS", "50"}}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.dumps[0].rows, 50);
@@ -590,9 +590,9 @@ TEST(ZrdbfStructure, ThirtyFieldsOn50RowsAllListed)
 TEST(ZrdbfStructure, SwitchingKeepsBothViews)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t = many_fields(50, 100);
+    TABLE t = many_fields(50, 100);
     write_table(dir, "MANY.DBF", t);
-    zrtest::Run r = zrtest::run("zrdbf", {"MANY.DBF"},
+    zrtest::RUN r = zrtest::run("zrdbf", {"MANY.DBF"},
                         "key PgDn\nkey Right\ndump\nkey F1\nkey PgDn\n"
                         "key Up\nkey Down\nkey Left\nkey Right\nkey Ctrl+Left\nkey Ctrl+Right\ndump\n"
                         "key F1\ndump\nkey F1\ndump\nkey Esc\n",
@@ -608,7 +608,7 @@ TEST(ZrdbfStructure, MouseZonesOfTheBrowseBarDoNothingHere)
 {
     std::string dir = zrtest::scratch_dir();
     write_table(dir, "MANY.DBF", many_fields(50, 3));
-    zrtest::Run r = zrtest::run("zrdbf", {"MANY.DBF"},
+    zrtest::RUN r = zrtest::run("zrdbf", {"MANY.DBF"},
                         "wait 10\nmouse 75 1 left\nmouse 75 1\ndump\n"
                         "wait 10\nmouse 23 1 left\nmouse 23 1\nwait 10\nmouse 29 1 left\nmouse 29 1\n"
                         "wait 10\nmouse 67 1 left\nmouse 67 1\ndump\n"
@@ -623,15 +623,15 @@ TEST(ZrdbfStructure, MouseZonesOfTheBrowseBarDoNothingHere)
 TEST(ZrdbfStructure, ATableWithoutRecordsOpensHere)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t;
+    TABLE t;
     t.fields = {{"NAME", 'C', 10}, {"AGE", 'N', 3}, {"SINCE", 'D', 8}};
     write_table(dir, "EMPTY.DBF", t);
-    zrtest::Run r = zrtest::run("zrdbf", {"EMPTY.DBF"}, "dump\nkey F1\ndump\nkey Esc\n", {}, dir);
+    zrtest::RUN r = zrtest::run("zrdbf", {"EMPTY.DBF"}, "dump\nkey F1\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
-    const zrtest::Dump& d = r.dumps[0];
+    const zrtest::DUMP& d = r.dumps[0];
     EXPECT_EQ(d.row(1), zrtest::glyphs(structure_bar));
-    EXPECT_EQ(d.row(6), Line().at(2, "    1  NAME        Character     10       ").str());
-    EXPECT_EQ(d.row(8), Line().at(2, "    3  SINCE       Date           8       ").str());
+    EXPECT_EQ(d.row(6), LINE().at(2, "    1  NAME        Character     10       ").str());
+    EXPECT_EQ(d.row(8), LINE().at(2, "    3  SINCE       Date           8       ").str());
     EXPECT_EQ(d.row(9), blank_row());
     EXPECT_EQ(d.row(25), count_row(0, "EMPTY.DBF"));
     EXPECT_EQ(r.dumps[1].text, d.text);
@@ -642,21 +642,21 @@ TEST(ZrdbfStructure, ATableWithoutRecordsOpensHere)
 TEST(ZrdbfStart, TablesItCannotShowEndWith255AndAReason)
 {
     std::string dir = zrtest::scratch_dir();
-    Table bad_version = fields_table({{"A", 3}});
+    TABLE bad_version = fields_table({{"A", 3}});
     bad_version.version = 0x30;
     write_table(dir, "VERSION.DBF", bad_version);
-    Table zero_len = fields_table({{"A", 3}});
+    TABLE zero_len = fields_table({{"A", 3}});
     zero_len.rec_len = 0;
     write_table(dir, "ZERO.DBF", zero_len);
     zrtest::write_file(dir + "/TINY.DBF", "\x03\x5f");
-    struct Case {
+    struct CASE {
         std::string word, reason;
     } cases[] = {
         {"VERSION.DBF", "version"}, {"ZERO.DBF", "record length"}, {"TINY.DBF", "short"},
         {"MISSING.DBF", "cannot open"}, {"missing", "zrdbf: missing: cannot open"},
     };
-    for (const Case& c : cases) {
-        zrtest::Run r = zrtest::run("zrdbf", {c.word}, "key Esc\n", {}, dir);
+    for (const CASE& c : cases) {
+        zrtest::RUN r = zrtest::run("zrdbf", {c.word}, "key Esc\n", {}, dir);
         EXPECT_EQ(r.status, 255) << c.word;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.word << ": " << r.err;
         // The screen is left as it was.
@@ -670,10 +670,10 @@ TEST(ZrdbfStart, EveryAcceptedVersionByteOpens)
 {
     std::string dir = zrtest::scratch_dir();
     for (int v : {0, 3, 127, 245, 139, 131}) {
-        Table t = fields_table({{"A", 3}});
+        TABLE t = fields_table({{"A", 3}});
         t.version = uint8_t(v);
         write_table(dir, "V.DBF", t);
-        zrtest::Run r = zrtest::run("zrdbf", {"V.DBF"}, "key Esc\n", {}, dir);
+        zrtest::RUN r = zrtest::run("zrdbf", {"V.DBF"}, "key Esc\n", {}, dir);
         EXPECT_EQ(r.status, 0) << v << r.err;
     }
 }
@@ -683,7 +683,7 @@ TEST(ZrdbfBrowse, RecordsBeyondFourGigabytes)
     // 70,000,000 records of 64 bytes: the last ones lie past 4 GB.  The file
     // is sparse: only its header and its last page are written.
     std::string dir = zrtest::scratch_dir();
-    Table t;
+    TABLE t;
     t.fields = {{"KEY", 'C', 12}, {"PAD", 'C', 51}};
     const uint32_t n = 70000000;
     t.claimed = n;
@@ -701,7 +701,7 @@ TEST(ZrdbfBrowse, RecordsBeyondFourGigabytes)
     ASSERT_EQ(std::fwrite(tail.data(), 1, tail.size(), f), tail.size());
     std::fclose(f);
 
-    zrtest::Run r = zrtest::run("zrdbf", {"HUGE.DBF"}, "key End\ndump\nkey Up\ndump\nkey Esc\n", {}, dir);
+    zrtest::RUN r = zrtest::run("zrdbf", {"HUGE.DBF"}, "key End\ndump\nkey Up\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     // Eight digits: the separator in column 9 covers the last one.
     EXPECT_EQ(cells(r.dumps[0].row(4), 1, 9), " 6999998\xE2\x95\x91");
@@ -719,22 +719,22 @@ TEST(ZrdbfBrowse, RecordsBeyondFourGigabytes)
 TEST(ZrdbfBrowse, ResizeKeepsTheTopRecord)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t;
+    TABLE t;
     t.fields = {{"NAME", 'C', 6}};
     for (int i = 1; i <= 100; i++)
         t.records.push_back(record(t.fields, {"R" + std::to_string(i)}));
     zrtest::write_file(dir + "/MANY.DBF", bytes(t));
-    zrtest::Run r = zrtest::run("zrdbf", {"MANY.DBF"},
+    zrtest::RUN r = zrtest::run("zrdbf", {"MANY.DBF"},
                                 "key PgDn\nresize 25\ndump\nkey PgDn\ndump\nkey PgUp\ndump\nresize 50\ndump\n"
                                 "key F1\nresize 30\ndump\nkey Esc\n",
                                 {{"ZR_ROWS", "40"}}, dir);
     ASSERT_GE(r.dumps.size(), 5u);
-    struct Expect {
+    struct EXPECT {
         int rows, top;
     } want[] = {{25, 37}, {25, 58}, {25, 37}, {50, 37}};
     for (size_t i = 0; i < 4; i++) {
         SCOPED_TRACE(i);
-        const zrtest::Dump& d = r.dumps[i];
+        const zrtest::DUMP& d = r.dumps[i];
         ASSERT_EQ(d.rows, want[i].rows);
         EXPECT_EQ(d.row(1), zrtest::glyphs(browse_bar));
         for (int row = 4; row < d.rows; row++) {
@@ -753,7 +753,7 @@ TEST(ZrdbfBrowse, ResizeKeepsTheTopRecord)
 TEST(ZrdbfBrowse, LanguageDriverCodePage)
 {
     std::string dir = zrtest::scratch_dir();
-    Table t;
+    TABLE t;
     t.fields = {{"NAME", 'C', 10}};
     t.records = {record(t.fields, {"M\xFCller"}), record(t.fields, {"\x8F\xE0\xA8\xA2\xA5\xE2"})};
     struct {
@@ -775,7 +775,7 @@ TEST(ZrdbfBrowse, LanguageDriverCodePage)
         std::map<std::string, std::string> env;
         if (*c.setting)
             env["ZR_CODEPAGE"] = c.setting;
-        zrtest::Run r = zrtest::run("zrdbf", {"CP.DBF"}, "dump\nkey Esc\n", env, dir);
+        zrtest::RUN r = zrtest::run("zrdbf", {"CP.DBF"}, "dump\nkey Esc\n", env, dir);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(cells(r.dumps[0].row(4), 11, 6), c.row4);
         EXPECT_EQ(cells(r.dumps[0].row(5), 11, 6), c.row5);

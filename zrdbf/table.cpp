@@ -31,7 +31,7 @@ void prepare_name(DBF_STATE& st, const std::string& argument)
     st.shown_name = base_name(st.arg);
 }
 
-DbfOpen open_table(DBF_STATE& st, const std::string& argument)
+DBF_OPEN open_table(DBF_STATE& st, const std::string& argument)
 {
     prepare_name(st, argument);
     int fd = open(resolve_name(st.arg).c_str(), O_RDONLY | O_CLOEXEC);
@@ -48,7 +48,7 @@ DbfOpen open_table(DBF_STATE& st, const std::string& argument)
         st.open_errno = errno;
         return DBF_NO_FILE;
     }
-    DbfOpen read = read_table(st, fd);
+    DBF_OPEN read = read_table(st, fd);
     if (read == DBF_OK)
         open_memo(st, dir_name(argument));
     return read;
@@ -77,7 +77,7 @@ int ldid_codepage(uint8_t ldid)
     return CODEPAGE_437;
 }
 
-DbfOpen read_table(DBF_STATE& st, int fd)
+DBF_OPEN read_table(DBF_STATE& st, int fd)
 {
     st.fd = fd;
     st.file_size = file_length(fd);
@@ -135,7 +135,7 @@ DbfOpen read_table(DBF_STATE& st, int fd)
     return DBF_OK;
 }
 
-std::string open_failure(const DBF_STATE& st, DbfOpen why)
+std::string open_failure(const DBF_STATE& st, DBF_OPEN why)
 {
     std::string name = st.given;
     switch (why) {

@@ -11,27 +11,27 @@ using namespace dbftest;
 
 namespace {
 
-struct Opened {
+struct OPENED {
     std::unique_ptr<DBF_STATE> st = std::make_unique<DBF_STATE>();
-    DbfOpen result = DBF_OK;
-    ~Opened() { close_table(*st); }
+    DBF_OPEN result = DBF_OK;
+    ~OPENED() { close_table(*st); }
 };
 
 // Each table in a file of its own, all in one directory.
-std::unique_ptr<Opened> open_bytes(const std::string& bytes)
+std::unique_ptr<OPENED> open_bytes(const std::string& bytes)
 {
     static const std::string dir = zrtest::scratch_dir();
     static int count = 0;
     std::string path = dir + "/T" + std::to_string(count++) + ".DBF";
-    auto o = std::make_unique<Opened>();
+    auto o = std::make_unique<OPENED>();
     zrtest::write_file(path, bytes);
     o->result = open_table(*o->st, path);
     return o;
 }
 
-Table keyed(int count, int pad)
+TABLE keyed(int count, int pad)
 {
-    Table t;
+    TABLE t;
     t.fields = {{"KEY", 'C', 6}, {"PAD", 'C', pad}};
     for (int i = 0; i < count; i++)
         t.records.push_back(record(t.fields, {"K" + std::to_string(i)}));
@@ -68,7 +68,7 @@ TEST(ZrdbfName, DbfAddedWhenNoDotAndUpperCased)
 
 TEST(ZrdbfHeader, FieldsAndNumbersAsStored)
 {
-    Table t;
+    TABLE t;
     t.fields = {{"NAME", 'C', 20}, {"AMOUNT", 'N', 10, 2}, {"TENCHARSXYZ", 'L', 1}};
     t.records = {record(t.fields, {"x"}), record(t.fields, {"y"})};
     t.year = 124;
@@ -98,7 +98,7 @@ TEST(ZrdbfHeader, DescriptorCountRoundsDown)
         int header_len, fields;
     } cases[] = {{32 * 3 + 33, 3}, {32 * 3 + 32, 3}, {32 * 3 + 31, 2}, {32 * 4 + 20, 3}, {31, 0}, {12, 0}};
     for (auto& c : cases) {
-        Table t;
+        TABLE t;
         t.fields = {{"A", 'C', 1}, {"B", 'C', 1}, {"C", 'C', 1}};
         t.header_len = c.header_len;
         auto o = open_bytes(bytes(t));
@@ -110,13 +110,13 @@ TEST(ZrdbfHeader, DescriptorCountRoundsDown)
 TEST(ZrdbfHeader, RefusedHeaders)
 {
     for (int v = 0; v < 256; v++) {
-        Table t = keyed(1, 1);
+        TABLE t = keyed(1, 1);
         t.version = uint8_t(v);
         auto o = open_bytes(bytes(t));
         bool accepted = v == 0 || v == 3 || v == 127 || v == 245 || v == 139 || v == 131;
         EXPECT_EQ(o->result, accepted ? DBF_OK : DBF_BAD_VERSION) << v;
     }
-    Table zero = keyed(3, 1);
+    TABLE zero = keyed(3, 1);
     zero.rec_len = 0;
     EXPECT_EQ(open_bytes(bytes(zero))->result, DBF_BAD_RECLEN);
     EXPECT_EQ(open_bytes(std::string("\x03\x5f\x07", 3))->result, DBF_SHORT);
@@ -159,7 +159,7 @@ TEST(ZrdbfBuffer, RecordsComeInWhereverTheViewGoes)
 
 TEST(ZrdbfBuffer, RecordsPastTheEndOfTheFile)
 {
-    Table t = keyed(30, 10);
+    TABLE t = keyed(30, 10);
     t.claimed = 1000000;
     std::string b = bytes(t);
     b.resize(b.size() - 5); // the last record is cut short too
@@ -178,7 +178,7 @@ TEST(ZrdbfBuffer, RecordsPastTheEndOfTheFile)
 
 TEST(ZrdbfLayout, FieldsPlacedWhileTheyFit)
 {
-    Table t;
+    TABLE t;
     // widths: 13, 7, 33 (name 2 < 30); the fourth would end at 62 + 20, past 79
     t.fields = {{"NAME", 'C', 10}, {"FLAG", 'L', 1}, {"ID", 'C', 30}, {"OTHER", 'C', 20}};
     t.records = {record(t.fields, {})};
@@ -197,7 +197,7 @@ TEST(ZrdbfLayout, FieldsPlacedWhileTheyFit)
 
 TEST(ZrdbfLayout, CtrlRightWidthRule)
 {
-    struct Case {
+    struct CASE {
         std::vector<std::pair<std::string, int>> fields;
         int first;
     } cases[] = {
@@ -212,7 +212,7 @@ TEST(ZrdbfLayout, CtrlRightWidthRule)
         {{{"A", 5}, {"B", 5}}, 0},
     };
     for (auto& c : cases) {
-        Table t;
+        TABLE t;
         for (auto& [name, len] : c.fields)
             t.fields.push_back({name, 'C', len});
         auto o = open_bytes(bytes(t));
@@ -222,7 +222,7 @@ TEST(ZrdbfLayout, CtrlRightWidthRule)
 
 TEST(ZrdbfLayout, RecordLineForms)
 {
-    Table t;
+    TABLE t;
     t.fields = {{"D", 'D', 8}, {"M", 'M', 4}, {"C", 'C', 5}};
     t.records = {record(t.fields, {"19910315", "1234", std::string("ab\0cd", 5)}, true)};
     auto o = open_bytes(bytes(t));
@@ -244,7 +244,7 @@ TEST(ZrdbfLayout, RecordLineForms)
 
 TEST(ZrdbfLayout, FieldsPastAShortRecordShowBlank)
 {
-    Table t;
+    TABLE t;
     t.fields = {{"A", 'C', 4}, {"B", 'C', 4}, {"W", 'D', 8}};
     t.rec_len = 7; // B is cut after two bytes, W lies wholly outside
     t.records = {" aaaabb", " ccccdd"};
@@ -261,7 +261,7 @@ TEST(ZrdbfLayout, FieldsPastAShortRecordShowBlank)
 
 TEST(ZrdbfStructureText, Lines)
 {
-    Table t;
+    TABLE t;
     t.fields = {{"AMOUNT", 'N', 10, 2}, {"RATE", 'F', 12, 4}, {"WHAT", '?', 255}};
     auto o = open_bytes(bytes(t));
     DBF_STATE& st = *o->st;

@@ -10,15 +10,15 @@
 
 namespace dbftest {
 
-struct Field {
+struct FIELD_SPEC {
     std::string name;
     char type;
     int len;
     int dec = 0;
 };
 
-struct Table {
-    std::vector<Field> fields;
+struct TABLE {
+    std::vector<FIELD_SPEC> fields;
     std::vector<std::string> records; // the whole record, deletion flag first
     uint8_t version = 3;
     uint8_t year = 91, month = 3, day = 15;
@@ -28,7 +28,7 @@ struct Table {
 };
 
 // A record from its values, each padded with blanks to its field's length.
-inline std::string record(const std::vector<Field>& fields, const std::vector<std::string>& values,
+inline std::string record(const std::vector<FIELD_SPEC>& fields, const std::vector<std::string>& values,
                           bool deleted = false)
 {
     std::string r(1, deleted ? '*' : ' ');
@@ -46,10 +46,10 @@ inline void put16(std::string& s, size_t at, unsigned v)
     s[at + 1] = char(v >> 8 & 0xFF);
 }
 
-inline std::string bytes(const Table& t)
+inline std::string bytes(const TABLE& t)
 {
     int rec_len = 1;
-    for (const Field& f : t.fields)
+    for (const FIELD_SPEC& f : t.fields)
         rec_len += f.len;
     if (t.rec_len >= 0)
         rec_len = t.rec_len;
@@ -64,7 +64,7 @@ inline std::string bytes(const Table& t)
         s[size_t(4 + i)] = char(n >> (8 * i) & 0xFF);
     put16(s, 8, unsigned(header_len));
     put16(s, 10, unsigned(rec_len));
-    for (const Field& f : t.fields) {
+    for (const FIELD_SPEC& f : t.fields) {
         std::string d(32, '\0');
         d.replace(0, std::min<size_t>(f.name.size(), 11), f.name.substr(0, 11));
         d[11] = f.type;

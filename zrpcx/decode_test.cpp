@@ -32,7 +32,7 @@ protected:
 
     // What the viewer does on display type `type`: graphics mode, header,
     // palette, picture; the screen in *out.
-    int show(const std::string& path, int type, Image* out) {
+    int show(const std::string& path, int type, IMAGE* out) {
         EXPECT_EQ(pcx_select_display(kit, type), 0);
         EXPECT_EQ(pcx_set_display(kit, 1), 0);
         PCXHEADER h;
@@ -61,7 +61,7 @@ std::string rgb_text(const uint8_t* p) {
 }
 
 // The screen equals want where both have pixels, and is black elsewhere.
-void expect_screen(const Image& screen, const Image& want, const std::string& what) {
+void expect_screen(const IMAGE& screen, const IMAGE& want, const std::string& what) {
     int bad = 0;
     for (int y = 0; y < screen.height && bad < 5; y++)
         for (int x = 0; x < screen.width && bad < 5; x++) {
@@ -81,12 +81,12 @@ std::string convert_tool() {
     return "";
 }
 
-struct Made {
+struct MADE {
     const char* tool; // ppmtopcx arguments, or "im:" and ImageMagick's
     int colours, width, height;
 };
 
-const Made made[] = {
+const MADE made[] = {
     {"ppmtopcx", 2, 33, 17},             // 1 bit, 1 plane (black and white)
     {"ppmtopcx", 4, 37, 23},             // 1 bit, 2 planes
     {"ppmtopcx -planes=3", 8, 9, 5},     // 1 bit, 3 planes
@@ -107,11 +107,11 @@ const Made made[] = {
 TEST_F(Decode, PicturesOfOtherProgramsMatchNetpbm) {
     if (!have("pcxtoppm") || !have("ppmtopcx")) GTEST_SKIP() << "netpbm is not installed";
     std::string convert = convert_tool();
-    for (const Made& m : made) {
+    for (const MADE& m : made) {
         std::string tool = m.tool;
         bool im = tool.rfind("im:", 0) == 0;
         if (im && convert.empty()) continue;
-        Image src = pattern(m.width, m.height, m.colours);
+        IMAGE src = pattern(m.width, m.height, m.colours);
         if (m.colours == 2)
             for (size_t i = 0; i < src.rgb.size(); i += 3) // black and white
                 src.rgb[i] = src.rgb[i + 1] = src.rgb[i + 2] = src.rgb[i] > 0 ? 255 : 0;
@@ -120,10 +120,10 @@ TEST_F(Decode, PicturesOfOtherProgramsMatchNetpbm) {
         std::string cmd = im ? convert + " '" + ppm + "' " + tool.substr(3) + " '" + pcx + "'"
                              : tool + " '" + ppm + "' > '" + pcx + "' 2>/dev/null";
         ASSERT_EQ(sh(cmd), 0) << cmd;
-        Image want;
+        IMAGE want;
         ASSERT_TRUE(netpbm_decode(pcx, &want)) << cmd;
         for (int type : {7, 5, 4, 0}) {
-            Image screen;
+            IMAGE screen;
             ASSERT_EQ(show(pcx, type, &screen), 0) << cmd;
             ASSERT_EQ(screen.width, display_types[type].width);
             expect_screen(screen, want, cmd + " (" + std::to_string(m.colours) + " colours, " + std::to_string(m.width) + "x" + std::to_string(m.height) + ") on " + display_types[type].name);
@@ -133,12 +133,12 @@ TEST_F(Decode, PicturesOfOtherProgramsMatchNetpbm) {
 }
 
 // Every layout the kit draws, written here, against the colours meant.
-struct Layout {
+struct PIXEL_LAYOUT {
     int bpp, planes;
     bool netpbm; // netpbm reads this layout too
 };
 
-const Layout layouts[] = {
+const PIXEL_LAYOUT layouts[] = {
     {1, 1, true}, {1, 2, true}, {1, 3, true}, {1, 4, true}, {2, 1, true}, {2, 2, false},
     {2, 3, false}, {2, 4, false}, {4, 1, true}, {4, 2, false}, {8, 1, true}, {8, 3, true},
     {8, 4, true},
@@ -147,9 +147,9 @@ const Layout layouts[] = {
 TEST_F(Decode, EveryDepthAndPlaneCount) {
     std::vector<uint8_t> pal16(48);
     for (int i = 0; i < 48; i++) pal16[i] = uint8_t(17 + i * 5);
-    for (const Layout& lay : layouts) {
+    for (const PIXEL_LAYOUT& lay : layouts) {
         for (int width : {1, 7, 13, 64}) {
-            PcxPlan s;
+            PCX_PLAN s;
             s.bpp = lay.bpp;
             s.planes = lay.planes;
             s.width = width;
@@ -166,7 +166,7 @@ TEST_F(Decode, EveryDepthAndPlaneCount) {
             std::string name = std::to_string(lay.bpp) + "x" + std::to_string(lay.planes) + " width " +
                                std::to_string(width);
             std::string path = file("layout.pcx", make_pcx(s));
-            Image want;
+            IMAGE want;
             want.width = width;
             want.height = 5;
             want.rgb.resize(size_t(width) * 5 * 3);
@@ -186,12 +186,12 @@ TEST_F(Decode, EveryDepthAndPlaneCount) {
                         memcpy(o, &vga[v * 3], 3);
                     }
                 }
-            Image screen;
+            IMAGE screen;
             ASSERT_EQ(show(path, 7, &screen), 0) << name;
             expect_screen(screen, want, name);
             pcx_set_display(kit, 0);
             if (lay.netpbm && bits > 1 && have("pcxtoppm")) {
-                Image theirs;
+                IMAGE theirs;
                 ASSERT_TRUE(netpbm_decode(path, &theirs)) << name;
                 expect_screen(screen, theirs, name + " against netpbm");
             }
@@ -201,7 +201,7 @@ TEST_F(Decode, EveryDepthAndPlaneCount) {
 
 // A picture of 8 bits in one plane, 8 x 2, whose lines the test encodes.
 std::string vga_picture(const std::string& body, int bytes_per_line = 8, int encoding = 1) {
-    PcxPlan s;
+    PCX_PLAN s;
     s.width = 8;
     s.height = 2;
     s.bytes_per_line = bytes_per_line;
@@ -211,8 +211,8 @@ std::string vga_picture(const std::string& body, int bytes_per_line = 8, int enc
     return h + body + char(12) + std::string(reinterpret_cast<const char*>(v.data()), 768);
 }
 
-Image vga_expect(const std::vector<int>& index, int width) {
-    Image im;
+IMAGE vga_expect(const std::vector<int>& index, int width) {
+    IMAGE im;
     im.width = width;
     im.height = int(index.size()) / width;
     std::vector<uint8_t> v = default_vga();
@@ -221,7 +221,7 @@ Image vga_expect(const std::vector<int>& index, int width) {
 }
 
 TEST_F(Decode, RunsAndLineBytes) {
-    struct Case {
+    struct CASE {
         const char* what;
         std::string file;
         std::vector<int> want; // 8 x 2 colour numbers
@@ -240,9 +240,9 @@ TEST_F(Decode, RunsAndLineBytes) {
         {"lines shorter than the picture", vga_picture(std::string("\x01\x02\x03\x04\x05\x06", 6), 3),
          {1, 2, 3, 0, 0, 0, 0, 0, 4, 5, 6, 0, 0, 0, 0, 0}},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         std::string path = file("runs.pcx", c.file);
-        Image screen, want = vga_expect(c.want, 8);
+        IMAGE screen, want = vga_expect(c.want, 8);
         if (c.want[3] == 0) // pixels past a short line stay black
             for (int y = 0; y < 2; y++)
                 for (int x = 3; x < 8; x++) memset(&want.rgb[(size_t(y) * 8 + size_t(x)) * 3], 0, 3);
@@ -253,7 +253,7 @@ TEST_F(Decode, RunsAndLineBytes) {
 }
 
 TEST_F(Decode, ShortFileDrawsWhatItHolds) {
-    PcxPlan s;
+    PCX_PLAN s;
     s.bpp = 1;
     s.planes = 4;
     s.width = 40;
@@ -263,7 +263,7 @@ TEST_F(Decode, ShortFileDrawsWhatItHolds) {
     s.rle = false; // 20 bytes a line
     std::string whole = make_pcx(s);
     std::string path = file("short.pcx", whole.substr(0, 128 + 20 * 4 * 5 + 7)); // 20 lines and a bit
-    Image screen;
+    IMAGE screen;
     ASSERT_EQ(show(path, 7, &screen), 0);
     EXPECT_EQ(screen.at(39, 19)[0], 200);
     EXPECT_EQ(screen.at(0, 21)[0], 0);
@@ -271,7 +271,7 @@ TEST_F(Decode, ShortFileDrawsWhatItHolds) {
 }
 
 TEST_F(Decode, HeadersTheKitRefuses) {
-    PcxPlan s;
+    PCX_PLAN s;
     s.width = 4;
     s.height = 4;
     s.vga_palette = true;
@@ -282,7 +282,7 @@ TEST_F(Decode, HeadersTheKitRefuses) {
         for (int b : bytes) f[size_t(i++)] = char(b);
         return f;
     };
-    struct Case {
+    struct CASE {
         const char* what;
         std::string bytes;
         int want;
@@ -298,7 +298,7 @@ TEST_F(Decode, HeadersTheKitRefuses) {
         {"right edge left of the left", patched(4, {5, 0, 0, 0, 4, 0}), PCX_ERR_FORMAT},
         {"no bytes per line", patched(66, {0, 0}), PCX_ERR_FORMAT},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         std::string path = file("bad.pcx", c.bytes);
         ASSERT_EQ(pcx_select_display(kit, 7), 0);
         ASSERT_EQ(pcx_set_display(kit, 1), 0);
@@ -316,7 +316,7 @@ TEST_F(Decode, HeadersTheKitRefuses) {
 }
 
 TEST_F(Decode, Palettes) {
-    PcxPlan s;
+    PCX_PLAN s;
     s.width = 4;
     s.height = 1;
     s.pixel = [](int x, int) { return uint32_t(x); };
@@ -349,7 +349,7 @@ TEST_F(Decode, Palettes) {
     s.header_palette = {255, 0, 0, 0, 0, 255};
     s.width = 2;
     path = file("redblue.pcx", make_pcx(s));
-    Image screen;
+    IMAGE screen;
     ASSERT_EQ(show(path, 7, &screen), 0);
     EXPECT_EQ(rgb_text(screen.at(0, 0)), "0,0,0");
     EXPECT_EQ(rgb_text(screen.at(1, 0)), "255,255,255");
@@ -379,7 +379,7 @@ TEST_F(Decode, DisplayTypesAndModes) {
     EXPECT_EQ(pcx_set_display(kit, 1), PCX_ERR_DISPLAY);
     setenv("ZR_GRAPHICS", (dir + "/out.ppm").c_str(), 1);
     ASSERT_EQ(pcx_set_display(kit, 1), 0);
-    Image shown;
+    IMAGE shown;
     ASSERT_TRUE(parse_ppm(zrtest::read_file(dir + "/out.ppm"), &shown));
     EXPECT_EQ(shown.width, 640);
     EXPECT_EQ(shown.height, 480);

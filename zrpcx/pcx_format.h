@@ -29,7 +29,7 @@ struct PCXPALETTE {
 };
 
 // How a picture's lines become pixels.
-enum PcxKind { PCX_INDEXED, PCX_DIRECT };
+enum PCX_KIND { PCX_INDEXED, PCX_DIRECT };
 
 struct PCXLAYOUT {
     int kind;

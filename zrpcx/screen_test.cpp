@@ -14,7 +14,7 @@ const char* const prompt = "[ Press Any Key To Continue ]";
 
 // A 16-colour picture with colour 0 not black, so drawing shows.
 std::string picture16(int width = 40, int height = 30) {
-    PcxPlan s;
+    PCX_PLAN s;
     s.bpp = 1;
     s.planes = 4;
     s.width = width;
@@ -34,7 +34,7 @@ std::string row_with(std::initializer_list<std::pair<int, std::string>> parts) {
 std::string hline(int from, int to) { return std::string(size_t(to - from + 1), '\xC4'); }
 
 // The prompt box of the viewer with its message, rows 10 to 16.
-void expect_prompt_box(const zrtest::Dump& d, const std::string& message, int frame = 113, int prompt_attr = 79,
+void expect_prompt_box(const zrtest::DUMP& d, const std::string& message, int frame = 113, int prompt_attr = 79,
                        const char* cursor = "normal") {
     EXPECT_EQ(d.row(10), row_with({{17, "\xDA" + hline(18, 62) + "\xBF"}}));
     for (int r = 11; r <= 15; r++) {
@@ -53,7 +53,7 @@ void expect_prompt_box(const zrtest::Dump& d, const std::string& message, int fr
     EXPECT_EQ(d.cursor_shape, cursor); // hidden during the wait, shown again after it
 }
 
-void expect_monitor_box(const zrtest::Dump& d, const std::string& name, const std::string& cls) {
+void expect_monitor_box(const zrtest::DUMP& d, const std::string& name, const std::string& cls) {
     std::string l1 = "You do Not have the Correct Monitor to Dipslay " + name;
     std::string l2 = name + " Requires a " + cls + " Compatible Monitor";
     EXPECT_EQ(d.row(10), zrtest::glyphs("\xDA" + hline(2, 79) + "\xBF"));
@@ -75,21 +75,21 @@ void expect_monitor_box(const zrtest::Dump& d, const std::string& name, const st
     EXPECT_EQ(d.cursor_shape, "normal");
 }
 
-struct Scratch {
+struct SCRATCH {
     std::string dir, graphics;
 };
 
-Scratch scratch() {
-    Scratch s;
+SCRATCH scratch() {
+    SCRATCH s;
     s.dir = zrtest::scratch_dir();
     s.graphics = s.dir + "/screen.ppm";
     return s;
 }
 
-bool shown(const Scratch& s, Image* im) { return parse_ppm(zrtest::read_file(s.graphics), im); }
+bool shown(const SCRATCH& s, IMAGE* im) { return parse_ppm(zrtest::read_file(s.graphics), im); }
 
 TEST(Viewer, ShowsThePictureUntilEnterOrEsc) {
-    Scratch s = scratch();
+    SCRATCH s = scratch();
     zrtest::write_file(s.dir + "/pic.pcx", picture16());
     for (const char* key : {"Enter", "Esc"}) {
         // Keys but Enter and Esc leave the picture up, and so does a size
@@ -98,7 +98,7 @@ TEST(Viewer, ShowsThePictureUntilEnterOrEsc) {
                              std::string("key a\nkey Space\nresize 30\nkey F1\nkey Down\nkey ") + key + "\n",
                              {{"ZR_GRAPHICS", s.graphics}}, s.dir);
         EXPECT_EQ(r.status, 1) << key;
-        Image im;
+        IMAGE im;
         ASSERT_TRUE(shown(s, &im));
         EXPECT_EQ(im.width, 640);
         EXPECT_EQ(im.height, 480);
@@ -111,13 +111,13 @@ TEST(Viewer, ShowsThePictureUntilEnterOrEsc) {
 }
 
 TEST(Viewer, NamesAreCompletedAndUpperCased) {
-    Scratch s = scratch();
+    SCRATCH s = scratch();
     mkdir((s.dir + "/sub").c_str(), 0755);
     mkdir((s.dir + "/Pics").c_str(), 0755);
     zrtest::write_file(s.dir + "/picture.pcx", picture16());
     zrtest::write_file(s.dir + "/pic", picture16());
     zrtest::write_file(s.dir + "/Pics/cat.Pcx", picture16());
-    struct Case {
+    struct CASE {
         const char* word;
         const char* cwd;
         int status;
@@ -130,15 +130,15 @@ TEST(Viewer, NamesAreCompletedAndUpperCased) {
         {"../pic", "sub", 1},
         {"pic", "", 255},         // PIC.PCX does not exist
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         auto r = zrtest::run("zrpcx", {c.word}, "key Esc\n", {{"ZR_GRAPHICS", s.graphics}}, s.dir + "/" + c.cwd);
         EXPECT_EQ(r.status, c.status) << c.word;
     }
 }
 
 TEST(Viewer, FailuresShowTheirMessage) {
-    Scratch s = scratch();
-    PcxPlan vga;
+    SCRATCH s = scratch();
+    PCX_PLAN vga;
     vga.width = 4;
     vga.height = 4;
     std::string no_palette = make_pcx(vga); // 256 colours, palette missing
@@ -150,7 +150,7 @@ TEST(Viewer, FailuresShowTheirMessage) {
     zrtest::write_file(s.dir + "/empty.pcx", "");
     zrtest::write_file(s.dir + "/notes.txt", std::string(300, 'x'));
     zrtest::write_file(s.dir + "/good.pcx", picture16());
-    struct Case {
+    struct CASE {
         const char* word;
         std::string graphics;
         const char* message;
@@ -162,7 +162,7 @@ TEST(Viewer, FailuresShowTheirMessage) {
         {"nopal", s.graphics, "Unable to Get File Pallete"},
         {"good", s.dir + "/no/such/dir/screen.ppm", "Unable to Enter Graphics Mode"},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         auto r = zrtest::run("zrpcx", {c.word}, "key Space\n", {{"ZR_GRAPHICS", c.graphics}}, s.dir);
         EXPECT_EQ(r.status, 0) << c.word;
         ASSERT_FALSE(r.dumps.empty()) << c.word;
@@ -181,9 +181,9 @@ TEST(Viewer, FailuresShowTheirMessage) {
 
 // A file that cannot be read is named on standard error, the screen untouched.
 TEST(Viewer, UnreadableFilesAreNamedOnStandardError) {
-    Scratch s = scratch();
+    SCRATCH s = scratch();
     mkdir((s.dir + "/album.pcx").c_str(), 0755);
-    struct Case {
+    struct CASE {
         const char* word;
         const char* line;
     } cases[] = {
@@ -191,7 +191,7 @@ TEST(Viewer, UnreadableFilesAreNamedOnStandardError) {
         {"MISSING.PCX", "zrpcx: MISSING.PCX: No such file or directory\n"},
         {"album.pcx", "zrpcx: album.pcx (ALBUM.PCX): Is a directory\n"},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         auto r = zrtest::run("zrpcx", {c.word}, "key Space\n", {{"ZR_GRAPHICS", s.graphics}}, s.dir);
         EXPECT_EQ(r.status, 255) << c.word;
         EXPECT_EQ(r.err, c.line);
@@ -200,19 +200,19 @@ TEST(Viewer, UnreadableFilesAreNamedOnStandardError) {
 }
 
 TEST(Viewer, AdapterChoosesTheMode) {
-    Scratch s = scratch();
+    SCRATCH s = scratch();
     zrtest::write_file(s.dir + "/pic.pcx", picture16(700, 500));
-    struct Case {
+    struct CASE {
         const char* adapter;
         int width, height;
     } cases[] = {
         {"CGA", 320, 200}, {"EGA", 640, 350}, {"EGA64", 640, 350}, {"VGA", 640, 480}, {"", 640, 480}, {"cga", 320, 200},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         auto r = zrtest::run("zrpcx", {"pic"}, "key Esc\n", {{"ZR_GRAPHICS", s.graphics}, {"ZR_ADAPTER", c.adapter}},
                              s.dir);
         EXPECT_EQ(r.status, 1) << c.adapter;
-        Image im;
+        IMAGE im;
         ASSERT_TRUE(shown(s, &im)) << c.adapter;
         EXPECT_EQ(im.width, c.width) << c.adapter;
         EXPECT_EQ(im.height, c.height) << c.adapter;
@@ -225,22 +225,22 @@ TEST(Viewer, AdapterChoosesTheMode) {
                              s.dir);
         EXPECT_EQ(r.status, 0) << adapter;
         expect_monitor_box(r.last(), "PIC.PCX", "CGA, EGA or VGA");
-        Image im;
+        IMAGE im;
         EXPECT_FALSE(shown(s, &im)) << adapter << ": no graphics mode was entered";
     }
 }
 
 TEST(Viewer, PictureEqualsNetpbmDecoding) {
     if (!have("pcxtoppm") || !have("ppmtopcx")) GTEST_SKIP() << "netpbm is not installed";
-    Scratch s = scratch();
-    struct Case {
+    SCRATCH s = scratch();
+    struct CASE {
         const char* args;
         int colours, width, height;
     } cases[] = {{"", 16, 333, 211}, {"-8bit", 256, 641, 99}, {"-24bit", 999, 201, 487}};
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         zrtest::write_file(s.dir + "/src.ppm", ppm_bytes(pattern(c.width, c.height, c.colours)));
         ASSERT_EQ(sh("ppmtopcx " + std::string(c.args) + " '" + s.dir + "/src.ppm' > '" + s.dir + "/pic.pcx' 2>/dev/null"), 0);
-        Image want, im;
+        IMAGE want, im;
         ASSERT_TRUE(netpbm_decode(s.dir + "/pic.pcx", &want));
         auto r = zrtest::run("zrpcx", {"pic"}, "key Enter\n", {{"ZR_GRAPHICS", s.graphics}}, s.dir);
         EXPECT_EQ(r.status, 1);
@@ -257,8 +257,8 @@ TEST(Viewer, PictureEqualsNetpbmDecoding) {
 }
 
 TEST(Viewer, OnePlanePictureInBlackAndBrightWhite) {
-    Scratch s = scratch();
-    PcxPlan p;
+    SCRATCH s = scratch();
+    PCX_PLAN p;
     p.bpp = 1;
     p.planes = 1;
     p.width = 16;
@@ -268,7 +268,7 @@ TEST(Viewer, OnePlanePictureInBlackAndBrightWhite) {
     zrtest::write_file(s.dir + "/bw.pcx", make_pcx(p));
     auto r = zrtest::run("zrpcx", {"bw"}, "key Esc\n", {{"ZR_GRAPHICS", s.graphics}}, s.dir);
     EXPECT_EQ(r.status, 1);
-    Image im;
+    IMAGE im;
     ASSERT_TRUE(shown(s, &im));
     for (int x = 0; x < 16; x++)
         for (int k = 0; k < 3; k++) EXPECT_EQ(im.at(x, 1)[k], x & 1 ? 255 : 0) << x;

@@ -16,7 +16,7 @@ std::vector<uint8_t> default_vga() {
     return v;
 }
 
-std::string make_pcx(const PcxPlan& s) {
+std::string make_pcx(const PCX_PLAN& s) {
     int bpl = s.bytes_per_line ? s.bytes_per_line : (s.width * s.bpp + 7) / 8;
     std::string h(128, '\0');
     auto put16 = [&](int at, int v) {
@@ -77,13 +77,13 @@ std::string make_pcx(const PcxPlan& s) {
     return out;
 }
 
-std::string ppm_bytes(const Image& im) {
+std::string ppm_bytes(const IMAGE& im) {
     std::string out = "P6\n" + std::to_string(im.width) + " " + std::to_string(im.height) + "\n255\n";
     out.append(reinterpret_cast<const char*>(im.rgb.data()), im.rgb.size());
     return out;
 }
 
-bool parse_ppm(const std::string& bytes, Image* im) {
+bool parse_ppm(const std::string& bytes, IMAGE* im) {
     int w = 0, h = 0, max = 0, used = 0;
     if (sscanf(bytes.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return false;
     size_t start = size_t(used) + 1, n = size_t(w) * size_t(h) * 3;
@@ -94,8 +94,8 @@ bool parse_ppm(const std::string& bytes, Image* im) {
     return true;
 }
 
-Image pattern(int width, int height, int colours) {
-    Image im;
+IMAGE pattern(int width, int height, int colours) {
+    IMAGE im;
     im.width = width;
     im.height = height;
     im.rgb.resize(size_t(width) * size_t(height) * 3);
@@ -115,7 +115,7 @@ bool have(const std::string& tool) { return sh("command -v " + tool + " >/dev/nu
 
 int sh(const std::string& cmd) { return system(cmd.c_str()); }
 
-bool netpbm_decode(const std::string& pcx, Image* im) {
+bool netpbm_decode(const std::string& pcx, IMAGE* im) {
     std::string out = pcx + ".netpbm.ppm";
     if (sh("pcxtoppm '" + pcx + "' > '" + out + "' 2>/dev/null") != 0) return false;
     std::ifstream in(out, std::ios::binary);

@@ -8,13 +8,13 @@
 
 namespace pictest {
 
-struct Image {
+struct IMAGE {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
     const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
 };
 
-struct PcxPlan {
+struct PCX_PLAN {
     int bpp = 8, planes = 1;
     int width = 1, height = 1;
     int bytes_per_line = 0;          // 0: the least that holds a line
@@ -28,20 +28,20 @@ struct PcxPlan {
 };
 
 // The PCX file those fields describe.
-std::string make_pcx(const PcxPlan& s);
+std::string make_pcx(const PCX_PLAN& s);
 // The default 256-colour palette of make_pcx.
 std::vector<uint8_t> default_vga();
 
 // P6 file bytes and back.
-std::string ppm_bytes(const Image& im);
-bool parse_ppm(const std::string& bytes, Image* im);
+std::string ppm_bytes(const IMAGE& im);
+bool parse_ppm(const std::string& bytes, IMAGE* im);
 // A test picture: blocks of distinct colours, `colours` of them.
-Image pattern(int width, int height, int colours);
+IMAGE pattern(int width, int height, int colours);
 
 // Shell helpers (tests only): true when the tool exists.
 bool have(const std::string& tool);
 int sh(const std::string& cmd);
 // netpbm's decoding of a file.
-bool netpbm_decode(const std::string& pcx, Image* im);
+bool netpbm_decode(const std::string& pcx, IMAGE* im);
 
 } // namespace pictest

@@ -24,7 +24,7 @@ const char* const msg_prompt = "[ Press Any Key To Continue ]";
 
 // Why the file at path cannot be read, or "" when it can.
 std::string unreadable(const std::string& path) {
-    FileKind kind;
+    FILE_KIND kind;
     int fd = open_readable(path.c_str(), &kind);
     if (fd < 0) return strerror(errno);
     close(fd);

@@ -7,7 +7,7 @@
 #include "pcx_format.h"
 #include "pcx_kit.h"
 
-enum Adapter {
+enum ADAPTER {
     ADAPTER_NONE, ADAPTER_CGA, ADAPTER_MCGA, ADAPTER_EGA, ADAPTER_EGA64, ADAPTER_EGAMONO,
     ADAPTER_8514, ADAPTER_HERCULES, ADAPTER_ATT400, ADAPTER_VGA,
 };

@@ -143,7 +143,7 @@ int build_line_utf8(ZRVIEW& zv, LINE_TEXT& t, bool* hit)
             }
         }
         const uint8_t c = p[0];
-        const FileChar f = decode_file_char(p, size_t(avail), codepage_index_utf8());
+        const FILE_CHAR f = decode_file_char(p, size_t(avail), codepage_index_utf8());
         if (f.cells == 0 && col > 0) { // a mark on the cell before
             if (marks >= 0 && marks < 3) {
                 memcpy(t.bytes + t.len, p, size_t(f.bytes));

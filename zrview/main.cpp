@@ -36,14 +36,14 @@ int main(int argc, char** argv)
     // "-" is standard input (keys then come from the terminal).
     const char* name = argv[1];
     ZRVIEW zv;
-    FileKind kind = FileKind::stream;
+    FILE_KIND kind = FILE_KIND::stream;
     int fd = strcmp(name, "-") == 0 ? dup(STDIN_FILENO) : open_readable(name, &kind);
     if (fd < 0) {
         zr_error(std::string("zrview: ") + name + ": " + strerror(errno));
         zr_exit(1);
     }
 
-    if (words.dump && kind != FileKind::regular) {
+    if (words.dump && kind != FILE_KIND::regular) {
         zr_error(std::string("zrview: ") + name + ": --dump reads a regular file only");
         zr_exit(1);
     }
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         zr_exit(0);
     }
     con::setcursortype(con::NOCURSOR);
-    if (kind != FileKind::regular) {
+    if (kind != FILE_KIND::regular) {
         // Pipes are copied whole (as far as the disk allows); a device may
         // never end, so its copy stops at 64 MB.
         struct stat st {};

@@ -82,12 +82,12 @@ void crc_view(ZRZIP& zz) { set_view(zz, 1); }
 void path_view(ZRZIP& zz) { set_view(zz, 0); }
 void flip_view(ZRZIP& zz) { set_view(zz, !zz.crc_view); }
 
-struct Command {
+struct COMMAND {
     int code;
     void (*run)(ZRZIP&);
 };
 
-const Command command_table[] = {
+const COMMAND command_table[] = {
     {K_ENTER, view_member},       {' ', toggle_advance},     {'+', mark_advance},
     {'-', unmark_advance},        {135, toggle_here},        {146, run_member},
     {152, print_list},            {159, delete_members},     {162, path_view},
@@ -103,7 +103,7 @@ const Command command_table[] = {
 } // namespace
 
 void run_command(ZRZIP& zz, int code) {
-    for (const Command& c : command_table)
+    for (const COMMAND& c : command_table)
         if (c.code == code) {
             c.run(zz);
             return;

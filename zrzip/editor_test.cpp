@@ -36,12 +36,12 @@ void console_with(const std::string& script, bool mouse = false) {
     con::gotoxy(3, 3);
 }
 
-struct Edit {
+struct EDIT {
     std::string text;
     int ender;
 };
 
-Edit edit(const std::string& start, const std::string& script, int length = 60, bool mouse = false,
+EDIT edit(const std::string& start, const std::string& script, int length = 60, bool mouse = false,
           int mode = MODE_EXTRACT) {
     console_with(script, mouse);
     char text[256] = {};
@@ -79,7 +79,7 @@ TEST_F(LineEditor, FirstKeyRule) {
 }
 
 TEST_F(LineEditor, InsertModeAndTheFullField) {
-    Edit e = edit("ABC", "key Ins\nkey Right\ntype x\nkey Enter\n");
+    EDIT e = edit("ABC", "key Ins\nkey Right\ntype x\nkey Enter\n");
     EXPECT_EQ(e.text, "AxBC");
     EXPECT_EQ(zz.insert_mode, 1);
     // Insert with the field full drops the last character.
@@ -115,7 +115,7 @@ TEST_F(LineEditor, EdgesOfTheText) {
 TEST_F(LineEditor, EndersAndTheField) {
     EXPECT_EQ(edit("A", "key Tab\n").ender, '\t');
     EXPECT_EQ(edit("A", "key Esc\n").ender, 27);
-    Edit e = edit("TEXT", "type new\nkey Enter\n", 10);
+    EDIT e = edit("TEXT", "type new\nkey Enter\n", 10);
     EXPECT_EQ(e.ender, 13);
     // The field: the text in the text colour, blanks to length - 1 columns.
     EXPECT_EQ(screen_text(16, 8, 10), "new       ");

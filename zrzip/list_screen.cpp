@@ -16,11 +16,11 @@ const char key_bar[] =
     "F8   RINT\xB3         \xB3" "F10  TRACT";
 static_assert(sizeof key_bar == 81, "the key bar fills row 1");
 
-struct HotLetter {
+struct HOT_LETTER {
     int col;
     char letter;
 };
-const HotLetter hot_letters[] = {{24, 'D'}, {37, 'K'}, {44, 'R'}, {55, 'P'}, {75, 'X'}};
+const HOT_LETTER hot_letters[] = {{24, 'D'}, {37, 'K'}, {44, 'R'}, {55, 'P'}, {75, 'X'}};
 
 const char TRACK = char(176);
 
@@ -33,7 +33,7 @@ void draw_key_bar(const ZRZIP& zz) {
     video.attribute = uint8_t(zz.heading_color);
     put_st(1, 1, key_bar, 80);
     put_st(61, 1, zz.crc_view ? "F9 PAT   " : "F9  RC   ", 9);
-    for (const HotLetter& h : hot_letters) put_cell(h.col, 1, h.letter, zz.hot_color);
+    for (const HOT_LETTER& h : hot_letters) put_cell(h.col, 1, h.letter, zz.hot_color);
     if (zz.crc_view) put_cell(67, 1, 'H', zz.hot_color);
     else put_cell(64, 1, 'C', zz.hot_color);
 }

@@ -18,19 +18,19 @@
 using namespace ziptest;
 using zrtest::glyphs;
 using zrtest::pad80;
-using Words = std::vector<std::string>;
+using WORDS = std::vector<std::string>;
 
 namespace {
 
 // ---------------------------------------------------------------- helpers
 
-struct Call {
+struct CALL {
     std::string name, cwd, stdout_to, list, target_files, target_mode;
-    Words args;
+    WORDS args;
 };
 
-std::vector<Call> calls_in(const std::string& path) {
-    std::vector<Call> calls;
+std::vector<CALL> calls_in(const std::string& path) {
+    std::vector<CALL> calls;
     std::ifstream in(path);
     for (std::string l; std::getline(in, l);) {
         size_t sp = l.find(' ');
@@ -48,7 +48,7 @@ std::vector<Call> calls_in(const std::string& path) {
 }
 
 // n glyphs of a dump row from column col.
-std::string cells(const zrtest::Dump& d, int col, int row, int n) {
+std::string cells(const zrtest::DUMP& d, int col, int row, int n) {
     const std::string& r = d.row(row);
     size_t at = 0;
     auto skip = [&](int glyphs_to_skip) {
@@ -88,7 +88,7 @@ bool exists(const std::string& path) {
 }
 
 // Runs a tool to its end with its output dropped; its exit status.
-int tool(const Words& argv, const std::string& cwd = "", std::string* out = nullptr) {
+int tool(const WORDS& argv, const std::string& cwd = "", std::string* out = nullptr) {
     int p[2];
     if (pipe(p) != 0) abort();
     pid_t pid = fork();
@@ -130,7 +130,7 @@ std::string corpus(const std::string& name) {
 const std::string PRESS = "Press any key to continue.";
 
 // zrzip's first own dump after zrview's.
-const zrtest::Dump& after_view(const zrtest::Run& r) {
+const zrtest::DUMP& after_view(const zrtest::RUN& r) {
     bool seen = false;
     for (const auto& d : r.dumps) {
         if (d.program == "zrview") seen = true;
@@ -164,12 +164,12 @@ protected:
                {"ZR_MOUSE", "0"}};
     }
     // The work area never outlives zrzip.
-    void TearDown() override { EXPECT_EQ(entries(tmp), Words{}) << "left in TMPDIR"; }
+    void TearDown() override { EXPECT_EQ(entries(tmp), WORDS{}) << "left in TMPDIR"; }
 
     void archive_of(const std::vector<std::string>& names) {
-        std::vector<Member> ms;
+        std::vector<MEMBER_SPEC> ms;
         for (const std::string& n : names) {
-            Member m;
+            MEMBER_SPEC m;
             m.name = n;
             // As long as the stand-in's copy, which is then whole.
             m.size = uint32_t(std::string("stand-in copy of " + n + "\r\n").size());
@@ -179,15 +179,15 @@ protected:
         zrtest::write_file(zip, archive(ms));
     }
 
-    zrtest::Run run(const std::string& script, Words words = {}) {
+    zrtest::RUN run(const std::string& script, WORDS words = {}) {
         words.insert(words.begin(), zip);
         return zrtest::run(exe, words, script, env, dir);
     }
 
-    std::vector<Call> calls() { return calls_in(record); }
+    std::vector<CALL> calls() { return calls_in(record); }
 };
 
-const Words FIVE = {"A.TXT", "B.TXT", "DOCS/NOTES.TXT", "C.TXT", "D.TXT"};
+const WORDS FIVE = {"A.TXT", "B.TXT", "DOCS/NOTES.TXT", "C.TXT", "D.TXT"};
 
 // ---------------------------------------------------------------- extracting
 
@@ -218,7 +218,7 @@ TEST_F(Operations, ZrzipExtractAllStartsPkunzipWithThreeArguments) {
     auto c = calls();
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0].name, "pkunzip");
-    EXPECT_EQ(c[0].args, (Words{zip, dir, "*.*"}));
+    EXPECT_EQ(c[0].args, (WORDS{zip, dir, "*.*"}));
     EXPECT_EQ(c[0].cwd, dir);
     EXPECT_EQ(c[0].stdout_to, "other");
 
@@ -263,7 +263,7 @@ TEST_F(Operations, ZrzipExtractHighlightedPassesTheStoredName) {
     ASSERT_EQ(r.status, 0) << r.err;
     auto c = calls();
     ASSERT_EQ(c.size(), 1u);
-    EXPECT_EQ(c[0].args, (Words{zip, "--literal", dir, "DOCS/NOTES.TXT"}));
+    EXPECT_EQ(c[0].args, (WORDS{zip, "--literal", dir, "DOCS/NOTES.TXT"}));
 }
 
 TEST_F(Operations, ZrzipArgumentsBoxAndTypedDirectory) {
@@ -285,8 +285,8 @@ TEST_F(Operations, ZrzipArgumentsBoxAndTypedDirectory) {
     EXPECT_EQ(cells(args_box, 19, 10, 22), "[    Enter for OK    ]");
     auto c = calls();
     ASSERT_EQ(c.size(), 2u);
-    EXPECT_EQ(c[0].args, (Words{zip, "-o -d", "/x/y", "*.*"}));
-    EXPECT_EQ(c[1].args, (Words{zip, dir, "*.*"}));
+    EXPECT_EQ(c[0].args, (WORDS{zip, "-o -d", "/x/y", "*.*"}));
+    EXPECT_EQ(c[1].args, (WORDS{zip, dir, "*.*"}));
 }
 
 TEST_F(Operations, ZrzipArchiveWithoutDirectoryExtractsIntoTheCurrentOne) {
@@ -294,16 +294,16 @@ TEST_F(Operations, ZrzipArchiveWithoutDirectoryExtractsIntoTheCurrentOne) {
     // Extract, view (the work area becomes current), delete: the name
     // given relative to the start directory still reaches the archive,
     // and the list is read again from it.
-    zrtest::Run r = zrtest::run(exe, {"TEST.ZIP"},
+    zrtest::RUN r = zrtest::run(exe, {"TEST.ZIP"},
                                 "key F10\nkey a\nkey Enter\nkey Space\nkey Enter\nkey F2\nkey Enter\nkey Space\n"
                                 "dump\nkey Esc\n",
                                 env, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     auto c = calls();
     ASSERT_EQ(c.size(), 3u);
-    EXPECT_EQ(c[0].args, (Words{"TEST.ZIP", dir, "*.*"}));
-    for (const Call& k : c) EXPECT_EQ(k.cwd, dir);
-    EXPECT_EQ(c[2].args, (Words{"TEST.ZIP", "-d", "--literal", "A.TXT"}));
+    EXPECT_EQ(c[0].args, (WORDS{"TEST.ZIP", dir, "*.*"}));
+    for (const CALL& k : c) EXPECT_EQ(k.cwd, dir);
+    EXPECT_EQ(c[2].args, (WORDS{"TEST.ZIP", "-d", "--literal", "A.TXT"}));
     EXPECT_EQ(cells(r.dumps[0], 3, 2, 5), "A.TXT"); // no message box: the list is back
 }
 
@@ -365,7 +365,7 @@ TEST_F(Operations, ZrzipDeleteNamesTheHighlightedMember) {
     auto c = calls();
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0].name, "pkzip");
-    EXPECT_EQ(c[0].args, (Words{zip, "-d", "--literal", "DOCS/NOTES.TXT"}));
+    EXPECT_EQ(c[0].args, (WORDS{zip, "-d", "--literal", "DOCS/NOTES.TXT"}));
     EXPECT_EQ(r.dumps[1].row(1), pad80("stand-in pkzip was here"));
     EXPECT_EQ(r.dumps[1].row(3), pad80(PRESS));
     // Read again: the first member highlighted.
@@ -379,22 +379,22 @@ TEST_F(Operations, ZrzipDeleteNamesTheHighlightedMember) {
 TEST_F(Operations, ZrzipBoxesShowNamesInTheirCodePage) {
     const std::string cp866 = "\x8F\xE0\xA8\xA2\xA5\xE2.TXT"; // "Privet.TXT"
     const std::string utf8 = "\xD0\x9F\xD1\x80\xD0\xB8.TXT";  // "Pri.TXT"
-    struct Case {
+    struct CASE {
         std::string name;
         uint16_t flags;
         const char* codepage;
         std::string shown;
     };
-    const Case cases[] = {
+    const CASE cases[] = {
         {cp866, 0, "", glyphs(cp866)},
         {cp866, 0, "866", "\u041F\u0440\u0438\u0432\u0435\u0442.TXT"},
         {"\x8F\n" + cp866, 0, "866", "\u041F?\u041F\u0440\u0438\u0432\u0435\u0442.TXT"},
         {utf8, 0x0800, "", "\u041F\u0440\u0438.TXT"},
         {utf8, 0x0800, "866", "\u041F\u0440\u0438.TXT"},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(c.codepage + (" " + c.shown));
-        Member m;
+        MEMBER_SPEC m;
         m.name = c.name;
         m.flags = c.flags;
         m.size = 5000; // longer than the stand-in's copy: it comes out short
@@ -456,8 +456,8 @@ TEST_F(Operations, ZrzipDialogMouseZones) {
     EXPECT_TRUE(r.dumps[0].mouse_shown); // every box closed gave the pointer back
     auto c = calls();
     ASSERT_EQ(c.size(), 2u);
-    EXPECT_EQ(c[0].args, (Words{zip, "-o", dir, "*.*"}));
-    EXPECT_EQ(c[1].args, (Words{zip, "-d", "--literal", "A.TXT"}));
+    EXPECT_EQ(c[0].args, (WORDS{zip, "-o", dir, "*.*"}));
+    EXPECT_EQ(c[1].args, (WORDS{zip, "-d", "--literal", "A.TXT"}));
 }
 
 // ---------------------------------------------------------------- viewing and running
@@ -514,7 +514,7 @@ TEST_F(Operations, ZrzipRunStartsProgramsOnly) {
     EXPECT_EQ(c[0].args[3], "SETUP.exe");
     std::string area = c[0].args[2];
     EXPECT_EQ(c[1].name, "zrzip_ops_recorder");
-    EXPECT_EQ(c[1].args, (Words{area + "/SETUP.exe"}));
+    EXPECT_EQ(c[1].args, (WORDS{area + "/SETUP.exe"}));
     EXPECT_EQ(c[1].cwd, area);
 }
 
@@ -578,14 +578,14 @@ TEST_F(Operations, ZrzipNamesFromTheArchiveReachTheArchiversLiterally) {
     EXPECT_EQ(r.dumps[0].program, "zrview");
     EXPECT_TRUE(starts_with(r.dumps[0].row(2), "stand-in copy of *.*")) << r.dumps[0].row(2);
     // The deletion box names "x\nB.TXT" on its one line.
-    const zrtest::Dump* box = nullptr;
+    const zrtest::DUMP* box = nullptr;
     for (const auto& d : r.dumps)
         if (d.program == "zrzip" && d.event == "dump") box = &d;
     ASSERT_TRUE(box);
     EXPECT_EQ(cells(*box, 14, 9, 63), std::string(16, ' ') + "Deleting x?B.TXT From TEST.ZIP" + std::string(17, ' '));
     EXPECT_EQ(box->bells, 0);
-    EXPECT_EQ(c[1].args, (Words{zip, "--literal", dir, "*.*"}));
-    EXPECT_EQ(c[2].args, (Words{zip, "-d", "--literal", "*.*"}));
+    EXPECT_EQ(c[1].args, (WORDS{zip, "--literal", dir, "*.*"}));
+    EXPECT_EQ(c[2].args, (WORDS{zip, "-d", "--literal", "*.*"}));
     ASSERT_EQ(c[3].args.size(), 4u);
     EXPECT_EQ(c[3].args[2], "--list0");
     // The line end is part of the name; nothing else separates them.
@@ -593,11 +593,11 @@ TEST_F(Operations, ZrzipNamesFromTheArchiveReachTheArchiversLiterally) {
 }
 
 TEST_F(Operations, ZrzipMemberLargerThanTheFreeSpaceIsNeverExtracted) {
-    Member huge;
+    MEMBER_SPEC huge;
     huge.name = "HUGE.TXT";
     huge.size = 0xFFFFFFFFu;
     huge.extra_data = zip64_size(uint64_t(1) << 50); // a petabyte
-    Member prog = huge;
+    MEMBER_SPEC prog = huge;
     prog.name = "HUGE.EXE";
     zip = dir + "/TEST.ZIP";
     zrtest::write_file(zip, archive({huge, prog}));
@@ -617,7 +617,7 @@ TEST_F(Operations, ZrzipMemberLargerThanTheFreeSpaceIsNeverExtracted) {
 }
 
 TEST_F(Operations, ZrzipShortExtractionIsSaidAndNeverViewed) {
-    Member m;
+    MEMBER_SPEC m;
     m.name = "BIG.TXT";
     m.size = 5000; // the stand-in leaves 26 bytes
     zip = dir + "/TEST.ZIP";
@@ -668,7 +668,7 @@ TEST_F(Operations, ZrzipEndsItsChildAndRemovesItsWorkAreaOnSignals) {
         pid_t child = pid_t(atoi(zrtest::read_file(pid_file).c_str()));
         ASSERT_GT(child, 0) << sig;
         EXPECT_NE(kill(child, 0), 0) << sig << ": the program still runs";
-        EXPECT_EQ(entries(tmp), Words{}) << sig << ": left in TMPDIR";
+        EXPECT_EQ(entries(tmp), WORDS{}) << sig << ": left in TMPDIR";
     }
 }
 
@@ -690,7 +690,7 @@ protected:
     // An archive made by Info-ZIP zip.
     void zip_of(const std::map<std::string, std::string>& files, const std::string& name = "REAL.ZIP") {
         std::string src = dir + "/src";
-        Words argv{"zip", "-q", "-X", "../" + name, "--"};
+        WORDS argv{"zip", "-q", "-X", "../" + name, "--"};
         for (auto& [path, bytes] : files) {
             std::string full = src + "/" + path;
             tool({"mkdir", "-p", full.substr(0, full.rfind('/'))});
@@ -708,10 +708,10 @@ protected:
         return files_of(out);
     }
 
-    Words members() {
+    WORDS members() {
         std::string out;
         tool({"unzip", "-Z1", zip}, "", &out);
-        Words v;
+        WORDS v;
         std::istringstream in(out);
         for (std::string l; std::getline(in, l);) v.push_back(l);
         return v;
@@ -757,11 +757,11 @@ TEST_F(RealArchivers, ZrzipOpensNestedMembersInTheirPrograms) {
     // INNER.ZIP, README.TXT; inside: NOTES.TXT, SHEET.
     auto r = run("key Enter\ndump\nkey Down\nkey Enter\ndump\nkey Esc\ndump\nkey Esc\ndump\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<const zrtest::Dump*> dumps;
-    Words seen;
+    std::vector<const zrtest::DUMP*> dumps;
+    WORDS seen;
     for (const auto& d : r.dumps)
         if (d.event == "dump") dumps.push_back(&d), seen.push_back(d.program);
-    ASSERT_EQ(seen, (Words{"zrzip", "zrcalc", "zrzip", "zrzip"}));
+    ASSERT_EQ(seen, (WORDS{"zrzip", "zrcalc", "zrzip", "zrzip"}));
     std::string inner_list, outer_list;
     for (int row = 1; row <= 25; row++) inner_list += dumps[0]->row(row), outer_list += dumps[3]->row(row);
     EXPECT_NE(inner_list.find("SHEET"), std::string::npos) << inner_list;
@@ -786,7 +786,7 @@ TEST_F(RealArchivers, ZrzipMemberNamedLikeTheViewerCannotReplaceIt) {
     // Members: ZRVIEW.EXE, zrview.
     auto r = run("key Enter\ndump\nkey Esc\nkey Down\nkey Enter\ndump\nkey Esc\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<zrtest::Dump> views;
+    std::vector<zrtest::DUMP> views;
     for (const auto& d : r.dumps)
         if (d.program == "zrview" && d.event == "dump") views.push_back(d);
     ASSERT_EQ(views.size(), 2u);
@@ -844,7 +844,7 @@ TEST_F(RealArchivers, ZrzipSpecialNamesViewedExtractedAndDeletedWithNothingLost)
                  "key F10\nkey m\ntype " + out + "\nkey Enter\ndump\nkey Space\n"
                  "key Home\nkey Down\nkey F10\nkey h\ntype " + one + "\nkey Enter\nkey Space\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<zrtest::Dump> views;
+    std::vector<zrtest::DUMP> views;
     for (const auto& d : r.dumps)
         if (d.program == "zrview" && d.event == "dump") views.push_back(d);
     ASSERT_EQ(views.size(), 4u);
@@ -865,7 +865,7 @@ TEST_F(RealArchivers, ZrzipSpecialNamesViewedExtractedAndDeletedWithNothingLost)
             "key Down\nkey Down\nkey F2\nkey Enter\ndump\nkey Space\n"
             "key Down\nkey Down\nkey F2\nkey Enter\ndump\nkey Space\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(members(), (Words{"A.TXT", "B.TXT", "C.TXT"}));
+    EXPECT_EQ(members(), (WORDS{"A.TXT", "B.TXT", "C.TXT"}));
     EXPECT_EQ(unzip_into("left"), (std::map<std::string, std::string>{
                                       {"A.TXT", "alpha\r\n"}, {"B.TXT", "beta\r\n"}, {"C.TXT", "gamma\r\n"}}));
     ASSERT_GE(r.dumps.size(), 2u);
@@ -884,7 +884,7 @@ TEST_F(RealArchivers, ZrzipDeletesMarkedMembersAndReadsTheListAgain) {
     // A.TXT and C.TXT marked.
     auto r = run("key Space\nkey Down\nkey Space\nkey F2\nkey Enter\nkey Space\ndump\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(members(), (Words{"B.TXT", "DOCS/NOTES.TXT"}));
+    EXPECT_EQ(members(), (WORDS{"B.TXT", "DOCS/NOTES.TXT"}));
     const auto& after = r.dumps[0];
     EXPECT_EQ(cells(after, 3, 2, 15), "B.TXT          ");
     EXPECT_EQ(cells(after, 3, 3, 15), "NOTES.TXT      ");
@@ -978,7 +978,7 @@ TEST_F(RealArchivers, ZrzipStartsNoShell) {
     std::string trace = dir + "/trace";
     env["ASAN_OPTIONS"] = "detect_leaks=0"; // the leak checker cannot run traced
     std::string out = dir + "/out";
-    zrtest::Run r = zrtest::run("/usr/bin/strace",
+    zrtest::RUN r = zrtest::run("/usr/bin/strace",
                                 {"-f", "-qq", "-e", "trace=execve", "-o", trace, zrtest::bin("zrzip"), zip},
                                 "key Enter\nkey Esc\nkey F10\nkey a\ntype " + out +
                                     "\nkey Enter\nkey Space\nkey Space\nkey F2\nkey Enter\nkey Space\nkey Esc\n",

@@ -21,26 +21,26 @@ std::string click(int col, int row, const char* button = "left") {
 }
 
 // 1 January 1999, 00:05: lines of exactly 77 characters.
-Member member(const std::string& name) {
-    Member m;
+MEMBER_SPEC member(const std::string& name) {
+    MEMBER_SPEC m;
     m.name = name;
     m.date = (19 << 9) | (1 << 5) | 1;
     return m;
 }
 
-std::vector<Member> members(int n) {
-    std::vector<Member> v;
+std::vector<MEMBER_SPEC> members(int n) {
+    std::vector<MEMBER_SPEC> v;
     for (int i = 0; i < n; i++) v.push_back(member("F" + std::to_string(i) + ".TXT"));
     return v;
 }
 
-std::string write_zip(const std::vector<Member>& ms, const std::string& name = "TEST.ZIP") {
+std::string write_zip(const std::vector<MEMBER_SPEC>& ms, const std::string& name = "TEST.ZIP") {
     std::string path = zrtest::scratch_dir() + "/" + name;
     zrtest::write_file(path, archive(ms));
     return path;
 }
 
-zrtest::Run zrun(const std::string& zip, const std::string& script,
+zrtest::RUN zrun(const std::string& zip, const std::string& script,
                  const std::map<std::string, std::string>& env = {},
                  std::vector<std::string> words = {}) {
     words.insert(words.begin(), zip);
@@ -68,13 +68,13 @@ const std::string KEY_BAR_CRC = glyphs(
     "F8  PRINT\xB3" "F9 PATH  \xB3" "F10 XTRACT");
 
 // The row (1-based) whose line is drawn in the highlight colour, or 0.
-int highlighted_row(const zrtest::Dump& d, int select = 79) {
+int highlighted_row(const zrtest::DUMP& d, int select = 79) {
     for (int r = 2; r < d.rows; r++)
         if (d.attr_at(3, r) == select) return r;
     return 0;
 }
 
-int thumb_row(const zrtest::Dump& d) {
+int thumb_row(const zrtest::DUMP& d) {
     for (int r = 3; r < d.rows - 1; r++)
         if (d.attr_at(80, r) == 79) return r;
     return 0;
@@ -84,7 +84,7 @@ int thumb_row(const zrtest::Dump& d) {
 // list row's arrow) as the list's top member is down the members it can
 // start at (0 to last_top): on the ends exactly, in between within a row
 // of that share and never on an end.
-void expect_thumb(const zrtest::Dump& d, int top, int last_top) {
+void expect_thumb(const zrtest::DUMP& d, int top, int last_top) {
     int first = 3, last = d.rows - 2, row = thumb_row(d);
     if (top == 0) EXPECT_EQ(row, first);
     else if (top == last_top) EXPECT_EQ(row, last);
@@ -96,7 +96,7 @@ void expect_thumb(const zrtest::Dump& d, int top, int last_top) {
     }
 }
 
-std::string name_on(const zrtest::Dump& d, int row) {
+std::string name_on(const zrtest::DUMP& d, int row) {
     std::string r = d.row(row);
     // Columns 3-17 hold the name; column 2's mark is two bytes in UTF-8.
     size_t start = r.find_first_not_of(" \xC2\xA0\xE2\x96\xBA", 0);
@@ -302,7 +302,7 @@ TEST(Marking, MarkMenu) {
 }
 
 TEST(ListScreen, ViewSwitch) {
-    std::vector<Member> ms = {member("DOCS/A.TXT")};
+    std::vector<MEMBER_SPEC> ms = {member("DOCS/A.TXT")};
     std::string zip = write_zip(ms);
     auto r = zrun(zip, "key F9\ndump\nkey F9\ndump\nkey Alt+C\nkey Alt+C\ndump\nkey Alt+H\ndump\nkey Esc\n");
     EXPECT_EQ(r.dumps[0].row(1), KEY_BAR_CRC);
@@ -329,7 +329,7 @@ TEST(ListScreen, SameViewAgainDoesNotRedraw) {
 }
 
 TEST(ListScreen, LongLinesStopBeforeTheScrollBar) {
-    Member m = member(std::string(30, 'd') + "/LONG.TXT");
+    MEMBER_SPEC m = member(std::string(30, 'd') + "/LONG.TXT");
     m.size = 0xFFFFFFFF;
     m.extra_data = zip64_size(UINT64_MAX); // a size of 20 digits
     std::string zip = write_zip({m});
@@ -344,7 +344,7 @@ TEST(ListScreen, LongLinesStopBeforeTheScrollBar) {
 
 TEST(ListScreen, ArchivesOfToday) {
     // Behind a self-extractor's stub, with a comment of 64 KB.
-    std::vector<Member> ms = {member("NOW.TXT"), member("SAME12CHARSXX-ONE.TXT"), member("SAME12CHARSXX-TWO.TXT"),
+    std::vector<MEMBER_SPEC> ms = {member("NOW.TXT"), member("SAME12CHARSXX-ONE.TXT"), member("SAME12CHARSXX-TWO.TXT"),
                               member("PACKED.BZ2"), member("SECRET.AES"), member("caf\xC3\xA9 \xE6\x97\xA5.txt"),
                               member(std::string(25, 'd') + "/IN.TXT")};
     ms[0].date = (46 << 9) | (12 << 5) | 13; // 13 December 2026
@@ -370,7 +370,7 @@ TEST(ListScreen, ArchivesOfToday) {
 // Names flagged UTF-8 show their characters in every code page; the
 // others are bytes of the code page in use, 437 when none is chosen.
 TEST(ListScreen, NamesInTheirCodePage) {
-    std::vector<Member> ms = {member("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82/"
+    std::vector<MEMBER_SPEC> ms = {member("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82/"
                                      "\xD0\xBC\xD0\xB8\xD1\x80.txt"),
                               member(std::string(8, 'x') + "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5.txt"),
                               member("\x84\xA8\xE0/\x8F\xE0\xA8\xA2\xA5\xE2\x07.TXT")};
@@ -378,11 +378,11 @@ TEST(ListScreen, NamesInTheirCodePage) {
     const std::string zip = write_zip(ms);
     // The unflagged name, in code page 866 "Dir/Privet" with a bell in it:
     // its name and directory fields as each setting shows them.
-    struct Case {
+    struct CASE {
         const char* codepage;
         std::string name, dir;
     };
-    const Case cases[] = {
+    const CASE cases[] = {
         {"", glyphs("\x8F\xE0\xA8\xA2\xA5\xE2\x07.TXT    "), glyphs("\x84\xA8\xE0" + std::string(16, ' '))},
         {"866", "\u041F\u0440\u0438\u0432\u0435\u0442" + glyphs("\x07") + ".TXT    ",
          "\u0414\u0438\u0440" + std::string(16, ' ')},
@@ -391,7 +391,7 @@ TEST(ListScreen, NamesInTheirCodePage) {
         // Read as UTF-8: E0 A8 A2 is one character, the other bytes their glyphs.
         {"utf-8", "\u00C5\u0A22" + glyphs("\xA5\xE2\x07.TXT      "), glyphs("\x84\xA8\xE0" + std::string(16, ' '))},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         const char* cp = c.codepage;
         SCOPED_TRACE(cp);
         auto r = zrun(zip, "dump\nkey Esc\n", {{"ZR_CODEPAGE", cp}});
@@ -564,14 +564,14 @@ TEST(MessageBox, FatalCodesAtStart) {
     std::string d = zrtest::scratch_dir();
     zrtest::write_file(d + "/empty.zip", archive({}, {}));
     zrtest::write_file(d + "/text.zip", std::string(500, 't'));
-    struct Case {
+    struct CASE {
         std::string path, message;
     } cases[] = {
         {d + "/missing.zip", "  Unable to read Zip file.  "},
         {d + "/text.zip", "This does not appear to be a Zip file."},
         {d + "/empty.zip", "Zip file doesn't contain any compressed files."},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(c.message);
         auto r = zrtest::run("zrzip", {c.path}, "key a\n");
         EXPECT_EQ(r.status, 255);
@@ -599,7 +599,7 @@ TEST(MessageBox, FatalCodesAtStart) {
 }
 
 TEST(Printing, ListOnThePrinter) {
-    std::vector<Member> ms = members(60);
+    std::vector<MEMBER_SPEC> ms = members(60);
     std::string zip = write_zip(ms, "PRINT.ZIP");
     std::string out = zrtest::scratch_dir() + "/printer.txt";
     auto r = zrun(zip, "dump\nkey F8\ndump\nkey Alt+P\nkey Esc\n", {{"ZR_PRINTER", out}});
@@ -662,7 +662,7 @@ TEST(ListScreen, ResizeKeepsTheHighlightedMember) {
               "key Esc\n";
     auto r = zrun(zip, script, {{"ZR_ROWS", "40"}});
     ASSERT_GE(r.dumps.size(), 4u);
-    struct Expect {
+    struct EXPECT {
         int rows;
         const char* top;
         int highlight;

@@ -8,7 +8,7 @@
 
 namespace ziptest {
 
-struct Member {
+struct MEMBER_SPEC {
     std::string name = "A.TXT";
     uint16_t flags = 0;
     uint16_t method = 8;
@@ -31,7 +31,7 @@ inline void put32(std::string& s, uint32_t v) {
     put16(s, v >> 16);
 }
 
-inline std::string central_entry(const Member& m) {
+inline std::string central_entry(const MEMBER_SPEC& m) {
     std::string s = "PK\1\2";
     put16(s, 20);              // made by
     put16(s, 20);              // needed
@@ -56,7 +56,7 @@ inline std::string central_entry(const Member& m) {
     return s;
 }
 
-struct End {
+struct END {
     uint16_t disk = 0, cd_disk = 0;
     int count = -1;            // -1: the number of members
     int64_t cd_size = -1;      // -1: the directory's real size
@@ -64,7 +64,7 @@ struct End {
     std::string comment;
 };
 
-inline std::string end_record(uint16_t count, uint32_t size, uint32_t offset, const End& e) {
+inline std::string end_record(uint16_t count, uint32_t size, uint32_t offset, const END& e) {
     std::string s = "PK\5\6";
     put16(s, e.disk);
     put16(s, e.cd_disk);
@@ -77,10 +77,10 @@ inline std::string end_record(uint16_t count, uint32_t size, uint32_t offset, co
 }
 
 // prefix (member data, say), the directory, the end record.
-inline std::string archive(const std::vector<Member>& members, const End& e = {},
+inline std::string archive(const std::vector<MEMBER_SPEC>& members, const END& e = {},
                            const std::string& prefix = "") {
     std::string cd;
-    for (const Member& m : members) cd += central_entry(m);
+    for (const MEMBER_SPEC& m : members) cd += central_entry(m);
     uint16_t count = uint16_t(e.count < 0 ? members.size() : size_t(e.count));
     uint32_t size = uint32_t(e.cd_size < 0 ? cd.size() : size_t(e.cd_size));
     uint32_t offset = uint32_t(e.cd_offset < 0 ? prefix.size() : size_t(e.cd_offset));
@@ -94,9 +94,9 @@ inline void put64(std::string& s, uint64_t v) {
 
 // The directory, a zip64 end record and its locator, and an end record
 // whose count, size and offset all say "see the zip64 record".
-inline std::string archive64(const std::vector<Member>& members, const std::string& comment = "") {
+inline std::string archive64(const std::vector<MEMBER_SPEC>& members, const std::string& comment = "") {
     std::string cd;
-    for (const Member& m : members) cd += central_entry(m);
+    for (const MEMBER_SPEC& m : members) cd += central_entry(m);
     std::string s = cd + "PK\6\6";
     put64(s, 44);              // the record's size after this field
     put16(s, 45);
@@ -111,13 +111,13 @@ inline std::string archive64(const std::vector<Member>& members, const std::stri
     put32(s, 0);
     put64(s, cd.size());       // the zip64 end record's offset
     put32(s, 1);
-    End e;
+    END e;
     e.comment = comment;
     return s + end_record(0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, e);
 }
 
-inline std::vector<Member> numbered(int n) {
-    std::vector<Member> v(static_cast<size_t>(n));
+inline std::vector<MEMBER_SPEC> numbered(int n) {
+    std::vector<MEMBER_SPEC> v(static_cast<size_t>(n));
     for (int i = 0; i < n; i++) v[size_t(i)].name = "F" + std::to_string(i) + ".TXT";
     return v;
 }
@@ -170,7 +170,7 @@ inline std::string stored_archive(const std::vector<std::pair<std::string, std::
         put32(cd, offset);
         cd += name;
     }
-    return data + cd + end_record(uint16_t(members.size()), uint32_t(cd.size()), uint32_t(data.size()), End{});
+    return data + cd + end_record(uint16_t(members.size()), uint32_t(cd.size()), uint32_t(data.size()), END{});
 }
 
 } // namespace ziptest

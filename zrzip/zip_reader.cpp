@@ -42,11 +42,11 @@ const char* const method_names[11] = {
 };
 
 // Methods above 10 that archives of today use.
-struct MethodName {
+struct METHOD_NAME {
     unsigned method;
     const char* name;
 };
-const MethodName later_methods[] = {
+const METHOD_NAME later_methods[] = {
     {12, "BZip2"}, {14, "LZMA"}, {93, "Zstd"}, {95, "XZ"}, {98, "PPMd"}, {99, "AES"},
 };
 
@@ -91,8 +91,8 @@ uint64_t entry_size(const CENTRAL_ENTRY& ce) {
 
 int parse_directory(ZRZIP& zz, int fd, int64_t length) {
     uint64_t file_size = uint64_t(std::max<int64_t>(length, 0));
-    arc::ReadAt from_file = arc::file_reader(fd, file_size);
-    arc::ZipDirectory d;
+    arc::READ_AT from_file = arc::file_reader(fd, file_size);
+    arc::ZIP_DIRECTORY d;
     if (!arc::find_directory(from_file, file_size, d)) return ZIP_NOT_ZIP;
     if (int16_t(d.disk) > 0 || int16_t(d.cd_disk) > 0) return ZIP_SPANNED;
     if (d.count == 0) return ZIP_EMPTY;
@@ -156,17 +156,17 @@ bool central_entry(const uint8_t* cd, size_t size, size_t p, CENTRAL_ENTRY& e) {
 
 const char* method_name(unsigned method) {
     if (method < 11) return method_names[method];
-    for (const MethodName& m : later_methods)
+    for (const METHOD_NAME& m : later_methods)
         if (m.method == method) return m.name;
     return "Unknown";
 }
 
 int read_zip(ZRZIP& zz) {
-    FileKind kind;
+    FILE_KIND kind;
     int fd = open_input(zz.archive.c_str(), &kind);
     zz.open_error.clear();
     if (fd < 0) return ZIP_UNREADABLE;
-    if (kind == FileKind::stream || kind == FileKind::other) {
+    if (kind == FILE_KIND::stream || kind == FILE_KIND::other) {
         close(fd);
         zz.open_error = "not a regular file";
         return ZIP_UNREADABLE;

@@ -85,9 +85,9 @@ bool have(const char* tool) { return !capture({"sh", "-c", std::string("command 
 } // namespace
 
 TEST(ReadZip, ResultCodes) {
-    std::vector<Member> one(1);
+    std::vector<MEMBER_SPEC> one(1);
     std::string cd = central_entry(one[0]);
-    struct Case {
+    struct CASE {
         const char* what;
         std::string bytes;
         int code;
@@ -124,7 +124,7 @@ TEST(ReadZip, ResultCodes) {
         {"directory ends before the count", archive(numbered(3), {.count = 5}), 0, 3},
         {"extra field runs past the directory", archive(one, {.cd_size = int64_t(cd.size())}), 0, 1},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(read_bytes(c.bytes), c.code);
         EXPECT_EQ(zz.last_entry, c.members - 1);
@@ -134,13 +134,13 @@ TEST(ReadZip, ResultCodes) {
 }
 
 TEST(ReadZip, LargeDirectories) {
-    Member m;
+    MEMBER_SPEC m;
     m.extra = 65000;
     EXPECT_EQ(read_bytes(archive({m, m, m})), 0);
     EXPECT_GT(zz.cdir_size, 195000u);
     EXPECT_EQ(zz.last_entry, 2);
     // More members than a 16-bit count holds: the zip64 end record counts them.
-    std::vector<Member> many = numbered(70000);
+    std::vector<MEMBER_SPEC> many = numbered(70000);
     EXPECT_EQ(read_bytes(archive64(many)), 0);
     EXPECT_EQ(zz.last_entry, 69999);
     EXPECT_STREQ(zz.entry_table[69999].name, "F69999.TXT");
@@ -148,11 +148,11 @@ TEST(ReadZip, LargeDirectories) {
 }
 
 TEST(ReadZip, Zip64EndRecordsAndSizes) {
-    std::vector<Member> ms = numbered(2);
+    std::vector<MEMBER_SPEC> ms = numbered(2);
     ms[1].size = 0xFFFFFFFF;
     ms[1].extra_data = zip64_size(5000000000ull);
     const std::string stub(3000, 'x');
-    struct Case {
+    struct CASE {
         const char* what;
         std::string bytes;
     } cases[] = {
@@ -160,7 +160,7 @@ TEST(ReadZip, Zip64EndRecordsAndSizes) {
         {"bytes in front move both records", stub + archive64(ms)},
         {"zip64 with an archive comment", archive64(ms, "a comment")},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(read_bytes(c.bytes), 0);
         ASSERT_EQ(zz.last_entry, 1);
@@ -185,7 +185,7 @@ TEST(ReadZip, SmallArchiveAndMemberDataBeforeTheDirectory) {
 }
 
 TEST(ReadZip, NamesSplitIntoBaseAndDirectory) {
-    std::vector<Member> ms(6);
+    std::vector<MEMBER_SPEC> ms(6);
     ms[0].name = "A/B/C.TXT";
     ms[1].name = "C.TXT";
     ms[2].name = "DOCS/";
@@ -209,7 +209,7 @@ TEST(ReadZip, NamesSplitIntoBaseAndDirectory) {
 }
 
 TEST(FormatEntry, BothViews) {
-    std::vector<Member> ms(4);
+    std::vector<MEMBER_SPEC> ms(4);
     ms[0].name = "DOCS/C.TXT";   // 1 January 2000, 00:05, method 8
     ms[1].time = (12 << 11) | (30 << 5);
     ms[1].date = (19 << 9) | (12 << 5) | 31; // 31 December 1999
@@ -245,7 +245,7 @@ TEST(FormatEntry, MethodNames) {
 }
 
 TEST(FormatEntry, YearsLongNamesAndUtf8Names) {
-    std::vector<Member> ms(7);
+    std::vector<MEMBER_SPEC> ms(7);
     ms[0].date = (46 << 9) | (12 << 5) | 13;  // 13 December 2026
     ms[1].date = (127 << 9) | (1 << 5) | 1;   // 2107, the last year a date holds
     ms[2].date = 0x21;                        // 1 January 1980
@@ -269,7 +269,7 @@ TEST(FormatEntry, YearsLongNamesAndUtf8Names) {
     EXPECT_EQ(line_of(6).substr(57, 20), std::string(18, 'p') + "\xAF ");
 
     // Bit 11 says UTF-8: one cell a character, '?' where code page 437 has none.
-    std::vector<Member> u(4);
+    std::vector<MEMBER_SPEC> u(4);
     u[0].name = "D\xC3\xA9j\xC3\xA0/caf\xC3\xA9.txt";    // é, à
     u[1].name = "\xD0\xBF\xD1\x80\xD0\xB8.txt";               // Cyrillic
     u[2].name = "\xE2\x96\x91\xC3\x28x";                      // ░, then a broken sequence
@@ -286,7 +286,7 @@ TEST(FormatEntry, YearsLongNamesAndUtf8Names) {
 }
 
 TEST(FormatEntry, LongLinesStopAt80Characters) {
-    std::vector<Member> ms(1);
+    std::vector<MEMBER_SPEC> ms(1);
     ms[0].name = std::string(70, 'p') + "/N";
     ms[0].size = 0xFFFFFFFF;
     ms[0].extra_data = zip64_size(UINT64_MAX); // 20 digits
@@ -299,7 +299,7 @@ TEST(FormatEntry, LongLinesStopAt80Characters) {
 
 namespace {
 
-struct Listed {
+struct LISTED {
     std::string name, method, datetime;
     std::string crc;
     uint64_t size = 0;
@@ -307,9 +307,9 @@ struct Listed {
 };
 
 // The entries of `zipinfo -v`.
-std::vector<Listed> zipinfo_entries(const std::string& path, int* status) {
+std::vector<LISTED> zipinfo_entries(const std::string& path, int* status) {
     std::istringstream in(capture({"zipinfo", "-v", path}, status));
-    std::vector<Listed> out;
+    std::vector<LISTED> out;
     auto value = [](const std::string& l) {
         size_t c = l.find(':');
         size_t b = l.find_first_not_of(' ', c + 1);
@@ -369,11 +369,11 @@ bool printable(const std::string& s) {
 // Every member of the table agrees with zipinfo.
 void expect_agrees_with_zipinfo(const std::string& path) {
     int status = 0;
-    std::vector<Listed> theirs = zipinfo_entries(path, &status);
+    std::vector<LISTED> theirs = zipinfo_entries(path, &status);
     ASSERT_EQ(theirs.size(), zz.entry_table.size()) << path;
     for (size_t i = 0; i < theirs.size(); i++) {
         const zip_entry& e = zz.entry_table[i];
-        const Listed& t = theirs[i];
+        const LISTED& t = theirs[i];
         SCOPED_TRACE(path + " #" + std::to_string(i + 1) + " " + t.name);
         std::string stored = e.path[0] == ' ' ? e.name : std::string(e.path) + "/" + e.name;
         // Names that fit the record compare whole; others were cut.

@@ -22,7 +22,7 @@ std::vector<std::string> shown(const std::string& content, int rows = 25) {
     return text_lines(run.dumps.at(0));
 }
 
-bool shows(const zrtest::Run& run, const std::string& what) {
+bool shows(const zrtest::RUN& run, const std::string& what) {
     for (const auto& d : run.dumps)
         for (const auto& l : text_lines(d))
             if (l.find(what) != std::string::npos) return true;

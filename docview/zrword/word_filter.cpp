@@ -54,7 +54,7 @@ int word_break(DOCVIEW& dv, uint8_t* cells, int col, int64_t line_start) {
 
 // The character at the position as UTF-8: its bytes are read from the file
 // when the window's end cuts them, never past the text end.
-FileChar char_here(DOCVIEW& dv, int first, uint8_t seq[4]) {
+FILE_CHAR char_here(DOCVIEW& dv, int first, uint8_t seq[4]) {
     seq[0] = uint8_t(first);
     int n = int(std::min<int64_t>(4, dv.text_end - file_pos(dv)));
     int in_window = (dv.valid_length == WINDOW_FULL ? WINDOW_SIZE : int(dv.valid_length)) - dv.position;
@@ -76,7 +76,7 @@ void build_line_utf8(DOCVIEW& dv, uint8_t* out) {
     int64_t placed = 0;
     for (;;) {
         int c = file_pos(dv) < dv.text_end ? byte_at(dv, dv.position) : -1;
-        FileChar f;
+        FILE_CHAR f;
         uint8_t seq[4] = {uint8_t(c)};
         if (c >= 0x80 && c <= 254) f = char_here(dv, c, seq);
         if (full && (c < 0x80 || c > 254 || f.cells > 0)) {

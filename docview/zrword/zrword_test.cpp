@@ -42,7 +42,7 @@ std::string numbered(int n, const char* eol = "\r\n") {
     return s;
 }
 
-std::string top_line(const zrtest::Dump& d) { return text_lines(d).at(0); }
+std::string top_line(const zrtest::DUMP& d) { return text_lines(d).at(0); }
 
 } // namespace
 
@@ -193,7 +193,7 @@ TEST(Zrword, NewsSlidesFromTheCorpus) {
 
 // In-process: the line table and the arithmetic of its keys.
 TEST(Zrword, BuildLineStopsAtTheTextEndInProcess) {
-    Loaded doc(word_filter, dos_doc("abc\r\ndef"));
+    LOADED doc(word_filter, dos_doc("abc\r\ndef"));
     uint8_t cells[80];
     std::fill(cells, cells + 80, ' ');
     word_build_line(*doc.dv, cells);
@@ -247,7 +247,7 @@ std::string times(const std::string& s, int n) {
 TEST(Zrword, Utf8LinesCountCells) {
     std::string cafes = times("caf\xC3\xA9 ", 20);
     std::string cafe15 = cafes.substr(0, 15 * 6 - 1);
-    struct Case {
+    struct CASE {
         const char* what;
         std::string text;
         std::vector<std::string> rows; // from row 2, trailing blanks dropped

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-struct KeyEvent {
+struct KEY_EVENT {
     int value; // key value (character code or scan code + 127)
     int scan;  // scan code
 };
 
-struct MouseState {
+struct MOUSE_STATE {
     int buttons = 0; // bit 0 left, bit 1 right, bit 2 middle
     int col = 0;     // pointer cell, from 0
     int row = 0;
@@ -19,7 +19,7 @@ struct MouseState {
 
 // A cell of file text shown in another character set: its characters (a
 // base and the combining marks on it), kept while the cell holds `byte`.
-struct CellText {
+struct CELL_TEXT {
     static constexpr char32_t WIDE_REST = 0x110000; // second cell of a wide character
     char32_t code[4] = {};
     uint8_t byte = 0;
@@ -27,9 +27,9 @@ struct CellText {
 };
 
 // What a console draws besides the cells.
-struct ScreenState {
+struct SCREEN_STATE {
     const uint8_t* cells; // rows x 80 x (char, attr)
-    const CellText* text = nullptr; // rows x 80, or null: every cell its byte's glyph
+    const CELL_TEXT* text = nullptr; // rows x 80, or null: every cell its byte's glyph
     int rows;
     int cursor_x, cursor_y; // from 0
     int cursor_shape;       // 0 hidden, 1 normal, 2 large
@@ -41,34 +41,34 @@ struct ScreenState {
 };
 
 // A graphics screen: RGB pixels, row by row.
-struct Picture {
+struct PICTURE {
     int width = 0, height = 0;
     const uint8_t* rgb = nullptr; // width x height x 3
 };
 
 // The characters cell i shows: 0 for its byte's code page 437 glyph, -1
 // for the second cell of a wide character, else how many are in out.
-inline int cell_text(const ScreenState& s, size_t i, const char32_t*& out) {
+inline int cell_text(const SCREEN_STATE& s, size_t i, const char32_t*& out) {
     if (!s.text) return 0;
-    const CellText& t = s.text[i];
+    const CELL_TEXT& t = s.text[i];
     if (t.count == 0 || t.byte != s.cells[i * 2]) return 0;
     out = t.code;
-    return t.code[0] == CellText::WIDE_REST ? -1 : t.count;
+    return t.code[0] == CELL_TEXT::WIDE_REST ? -1 : t.count;
 }
 
-class Backend {
+class BACKEND {
 public:
-    virtual ~Backend() = default;
+    virtual ~BACKEND() = default;
     virtual int rows() = 0;          // rows of the screen
     virtual int cols() { return 80; }
     virtual bool has_colour() = 0;
     virtual bool has_mouse() = 0;
-    virtual void present(const ScreenState& s) = 0;
+    virtual void present(const SCREEN_STATE& s) = 0;
     // Non-blocking: a key when one is waiting.
     virtual bool key_waiting() = 0;
     // Blocks; a size change comes first as the key K_RESIZE.
-    virtual KeyEvent read_key() = 0;
-    virtual MouseState mouse_status() = 0;    // a status read
+    virtual KEY_EVENT read_key() = 0;
+    virtual MOUSE_STATE mouse_status() = 0;    // a status read
     virtual void mouse_reset() {}             // the driver was reset
     virtual uint64_t now_ms() = 0;
     virtual void sleep_ms(unsigned ms) = 0;
@@ -76,14 +76,14 @@ public:
     // Around a child process: environment to add, then take the screen back.
     virtual void suspend(std::vector<std::string>& /*env*/) {}
     virtual void resume() {}
-    virtual void finish(const ScreenState& s, int status) = 0; // program ends
+    virtual void finish(const SCREEN_STATE& s, int status) = 0; // program ends
     // Pictures: a graphics screen shown in place of the text screen until
     // picture_end, which shows the text screen again.  picture_begin is
     // false when this console cannot show one.
     virtual bool picture_begin() { return false; }
-    virtual void show_picture(const Picture& /*p*/) {}
+    virtual void show_picture(const PICTURE& /*p*/) {}
     virtual void picture_end() {}
 };
 
-Backend* make_headless_backend(const char* program);
-Backend* make_terminal_backend(const char* program);
+BACKEND* make_headless_backend(const char* program);
+BACKEND* make_terminal_backend(const char* program);

@@ -44,9 +44,9 @@ std::string absolute(const char* p) {
     return std::string(cwd) + "/" + p;
 }
 
-class Headless : public Backend {
+class HEADLESS : public BACKEND {
 public:
-    explicit Headless(const char* program) : name_(program) {
+    explicit HEADLESS(const char* program) : name_(program) {
         if (const char* r = getenv("ZR_ROWS"); r && atoi(r) > 0) rows_ = std::min(atoi(r), 255);
         const char* m = getenv("ZR_MOUSE");
         mouse_ = !(m && strcmp(m, "0") == 0);
@@ -71,7 +71,7 @@ public:
     bool has_colour() override { return true; }
     bool has_mouse() override { return mouse_; }
 
-    void present(const ScreenState& s) override {
+    void present(const SCREEN_STATE& s) override {
         last_ = s;
         cells_.assign(s.cells, s.cells + size_t(s.rows) * 160);
         last_.cells = cells_.data();
@@ -86,14 +86,14 @@ public:
         return !queue_.empty();
     }
 
-    KeyEvent read_key() override {
+    KEY_EVENT read_key() override {
         while (queue_.empty()) step(true);
-        KeyEvent k = queue_.front();
+        KEY_EVENT k = queue_.front();
         queue_.pop_front();
         return k;
     }
 
-    MouseState mouse_status() override {
+    MOUSE_STATE mouse_status() override {
         if (queue_.empty()) step(false);
         mouse_pending_ = false;
         return pointer_;
@@ -103,7 +103,7 @@ public:
     uint64_t now_ms() override { return clock_; }
     void sleep_ms(unsigned ms) override { clock_ += ms; }
 
-    void dump(const ScreenState& s, const char* event) {
+    void dump(const SCREEN_STATE& s, const char* event) {
         if (dump_path_.empty()) return;
         FILE* f = fopen(dump_path_.c_str(), "a");
         if (!f) return;
@@ -175,7 +175,7 @@ public:
         return ppm_fd_ >= 0;
     }
 
-    void show_picture(const Picture& p) override {
+    void show_picture(const PICTURE& p) override {
         if (ppm_fd_ < 0) return;
         std::string ppm = "P6\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
         ppm.append(reinterpret_cast<const char*>(p.rgb), size_t(p.width) * size_t(p.height) * 3);
@@ -194,7 +194,7 @@ public:
         ppm_fd_ = -1;
     }
 
-    void finish(const ScreenState& s, int status) override {
+    void finish(const SCREEN_STATE& s, int status) override {
         present(s);
         dump(last_, ("exit " + std::to_string(status)).c_str());
         write_position();
@@ -292,16 +292,16 @@ private:
     std::string pos_file_; // the running child's position file; empty when none
     std::vector<std::string> script_; // one per line; empty for lines skipped
     size_t next_ = 0;
-    std::deque<KeyEvent> queue_;
+    std::deque<KEY_EVENT> queue_;
     uint64_t clock_ = 0, wait_until_ = 0;
     bool mouse_pending_ = false, driver_reset_ = false;
-    MouseState pointer_;
-    ScreenState last_{};
+    MOUSE_STATE pointer_;
+    SCREEN_STATE last_{};
     std::vector<uint8_t> cells_;
-    std::vector<CellText> text_;
+    std::vector<CELL_TEXT> text_;
     int ppm_fd_ = -1;
 };
 
 } // namespace
 
-Backend* make_headless_backend(const char* program) { return new Headless(program); }
+BACKEND* make_headless_backend(const char* program) { return new HEADLESS(program); }

@@ -7,11 +7,11 @@ namespace {
 constexpr size_t kMouseQueue = 64;
 
 // PC scan codes of the keys without a character.
-struct Scans {
+struct SCANS {
     unsigned char plain, shift, ctrl, alt;
 };
 
-const Scans kScan[TK_COUNT] = {
+const SCANS kScan[TK_COUNT] = {
     {72, 72, 141, 152}, {80, 80, 145, 160}, {75, 75, 115, 155}, {77, 77, 116, 157},
     {71, 71, 119, 151}, {79, 79, 117, 159}, {73, 73, 132, 153}, {81, 81, 118, 161},
     {82, 82, 146, 162}, {83, 83, 147, 163},
@@ -53,39 +53,39 @@ int letter_key(char c) {
 
 } // namespace
 
-KeyEvent term_key(int key, int mod) {
+KEY_EVENT term_key(int key, int mod) {
     int m = mod > 1 ? mod - 1 : 0;
-    const Scans& s = kScan[key];
+    const SCANS& s = kScan[key];
     int scan = (m & 4) ? s.ctrl : (m & 2) ? s.alt : (m & 1) ? s.shift : s.plain;
     return {scan + 127, scan};
 }
 
-KeyEvent char_key(int c) { return {c, scan_of_char(c)}; }
+KEY_EVENT char_key(int c) { return {c, scan_of_char(c)}; }
 
-void InputDecoder::feed(const char* p, size_t n, uint64_t now_ms) {
+void INPUT_DECODER::feed(const char* p, size_t n, uint64_t now_ms) {
     if (n == 0) return;
     in_.append(p, n);
     in_time_ = now_ms;
 }
 
-void InputDecoder::decode(uint64_t now_ms) {
+void INPUT_DECODER::decode(uint64_t now_ms) {
     decode_all(false);
     if (!in_.empty() && now_ms >= in_time_ + kEscDelayMs) decode_all(true);
 }
 
-int InputDecoder::wait_ms(uint64_t now_ms) const {
+int INPUT_DECODER::wait_ms(uint64_t now_ms) const {
     if (in_.empty()) return -1;
     uint64_t due = in_time_ + kEscDelayMs;
     return now_ms >= due ? 0 : int(due - now_ms);
 }
 
-KeyEvent InputDecoder::pop_key() {
-    KeyEvent k = keys_.front();
+KEY_EVENT INPUT_DECODER::pop_key() {
+    KEY_EVENT k = keys_.front();
     keys_.pop_front();
     return k;
 }
 
-MouseState InputDecoder::pop_mouse() {
+MOUSE_STATE INPUT_DECODER::pop_mouse() {
     if (!changes_.empty()) {
         mouse_ = changes_.front();
         changes_.pop_front();
@@ -93,7 +93,7 @@ MouseState InputDecoder::pop_mouse() {
     return mouse_;
 }
 
-MouseState InputDecoder::settle_mouse() {
+MOUSE_STATE INPUT_DECODER::settle_mouse() {
     if (!changes_.empty()) {
         mouse_ = changes_.back();
         changes_.clear();
@@ -101,7 +101,7 @@ MouseState InputDecoder::settle_mouse() {
     return mouse_;
 }
 
-void InputDecoder::decode_all(bool flush) {
+void INPUT_DECODER::decode_all(bool flush) {
     while (!in_.empty()) {
         int used = decode_one(flush);
         if (used == 0) break; // incomplete: wait for more
@@ -111,7 +111,7 @@ void InputDecoder::decode_all(bool flush) {
 
 // Decodes the event at the front of in_; returns the bytes used, 0 when the
 // bytes so far start a sequence that is not complete yet.
-int InputDecoder::decode_one(bool flush) {
+int INPUT_DECODER::decode_one(bool flush) {
     unsigned char c = (unsigned char)in_[0];
     if (c == 0x1b) return decode_escape(0, flush);
     if (c >= 0x80) return decode_utf8(flush);
@@ -121,7 +121,7 @@ int InputDecoder::decode_one(bool flush) {
 }
 
 // Alt+key: the key's scan code, as the PC keyboard gives it.
-void InputDecoder::push_alt(unsigned char c) {
+void INPUT_DECODER::push_alt(unsigned char c) {
     int scan = 0;
     if (c >= '1' && c <= '9') scan = 120 + (c - '1');
     else if (c == '0') scan = 129;
@@ -131,7 +131,7 @@ void InputDecoder::push_alt(unsigned char c) {
     if (scan > 0) keys_.push_back({scan + 127, scan});
 }
 
-int InputDecoder::decode_utf8(bool flush) {
+int INPUT_DECODER::decode_utf8(bool flush) {
     unsigned char c = (unsigned char)in_[0];
     int len = c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
     // Not UTF-8: a terminal whose Meta key sets the top bit.
@@ -157,7 +157,7 @@ int InputDecoder::decode_utf8(bool flush) {
     return len;
 }
 
-int InputDecoder::decode_escape(size_t at, bool flush) {
+int INPUT_DECODER::decode_escape(size_t at, bool flush) {
     size_t n = in_.size() - at;
     if (n == 1) {
         if (!flush) return 0;
@@ -182,8 +182,8 @@ int InputDecoder::decode_escape(size_t at, bool flush) {
 }
 
 // A key the terminal's own table names: pushed, and true.
-bool InputDecoder::own_sequence(size_t at, int used) {
-    for (const SeqKey& s : seqs_)
+bool INPUT_DECODER::own_sequence(size_t at, int used) {
+    for (const SEQ_KEY& s : seqs_)
         if (s.seq.size() == size_t(used) && in_.compare(at, size_t(used), s.seq) == 0) {
             keys_.push_back(s.key);
             return true;
@@ -191,7 +191,7 @@ bool InputDecoder::own_sequence(size_t at, int used) {
     return false;
 }
 
-int InputDecoder::decode_csi(size_t at, bool flush, bool alt) {
+int INPUT_DECODER::decode_csi(size_t at, bool flush, bool alt) {
     // at: the ESC; at + 1: '['.
     size_t i = at + 2, n = in_.size();
     if (i >= n) return flush ? int(n - at) : 0;
@@ -267,7 +267,7 @@ int InputDecoder::decode_csi(size_t at, bool flush, bool alt) {
     return used;
 }
 
-int InputDecoder::decode_ss3(size_t at, bool flush) {
+int INPUT_DECODER::decode_ss3(size_t at, bool flush) {
     size_t i = at + 2, n = in_.size();
     size_t j = i;
     int mod = 0;
@@ -296,8 +296,8 @@ int InputDecoder::decode_ss3(size_t at, bool flush) {
 }
 
 // One mouse report. b: button code with motion (32) and wheel (64) bits.
-void InputDecoder::push_mouse(int b, int x, int y, bool release, bool sgr) {
-    MouseState m = changes_.empty() ? mouse_ : changes_.back();
+void INPUT_DECODER::push_mouse(int b, int x, int y, bool release, bool sgr) {
+    MOUSE_STATE m = changes_.empty() ? mouse_ : changes_.back();
     if (x < 0) x = 0;
     if (y < 0) y = 0;
     m.moves++; // every report is the user's pointer: it wins over a placed cursor

@@ -12,23 +12,23 @@
 #include "platform/backend.h"
 
 // Keys without a character, as the terminal names them.
-enum TermKey { TK_UP, TK_DOWN, TK_LEFT, TK_RIGHT, TK_HOME, TK_END, TK_PGUP, TK_PGDN, TK_INS, TK_DEL,
+enum TERM_KEY { TK_UP, TK_DOWN, TK_LEFT, TK_RIGHT, TK_HOME, TK_END, TK_PGUP, TK_PGDN, TK_INS, TK_DEL,
                TK_F1, TK_F12 = TK_F1 + 11, TK_COUNT };
 // The PC key for a terminal key with an xterm modifier number
 // (1 + shift 1, alt 2, ctrl 4; 0 for none).
-KeyEvent term_key(int key, int mod);
+KEY_EVENT term_key(int key, int mod);
 // The PC key that types a character.
-KeyEvent char_key(int c);
-constexpr KeyEvent kBackTab = {15 + 127, 15};
+KEY_EVENT char_key(int c);
+constexpr KEY_EVENT kBackTab = {15 + 127, 15};
 
-class InputDecoder {
+class INPUT_DECODER {
 public:
     // Bytes that start a sequence are a key of their own once nothing more
     // has come for this long.
     static constexpr int kEscDelayMs = 25;
 
     // The terminal's own string for a key, tried before the common forms.
-    void add_sequence(const std::string& seq, KeyEvent key) { seqs_.push_back({seq, key}); }
+    void add_sequence(const std::string& seq, KEY_EVENT key) { seqs_.push_back({seq, key}); }
     // Old-form mouse reports ("CSI M" and three bytes) are read only while
     // the terminal has been asked for them.
     void set_old_mouse(bool on) { old_mouse_ = on; }
@@ -42,22 +42,22 @@ public:
     int wait_ms(uint64_t now_ms) const;
 
     bool has_key() const { return !keys_.empty(); }
-    KeyEvent pop_key();
+    KEY_EVENT pop_key();
     // A change of the buttons not yet seen, else the pointer as it stands:
     // a quick click is never lost between two status reads.
     bool has_mouse_change() const { return !changes_.empty(); }
-    MouseState pop_mouse();
+    MOUSE_STATE pop_mouse();
     // The mouse driver was reset: the latest state, older changes dropped.
-    MouseState settle_mouse();
+    MOUSE_STATE settle_mouse();
     // A button is down as the latest report has it.
     bool button_down() const { return (changes_.empty() ? mouse_ : changes_.back()).buttons != 0; }
     // The terminal has reported the mouse at least once.
     bool mouse_reported() const { return reported_; }
 
 private:
-    struct SeqKey {
+    struct SEQ_KEY {
         std::string seq;
-        KeyEvent key;
+        KEY_EVENT key;
     };
 
     void decode_all(bool flush);
@@ -72,10 +72,10 @@ private:
 
     std::string in_;       // bytes not decoded yet
     uint64_t in_time_ = 0; // when the last of them came
-    std::vector<SeqKey> seqs_;
+    std::vector<SEQ_KEY> seqs_;
     bool old_mouse_ = false;
-    std::deque<KeyEvent> keys_;
-    std::deque<MouseState> changes_;
-    MouseState mouse_{};
+    std::deque<KEY_EVENT> keys_;
+    std::deque<MOUSE_STATE> changes_;
+    MOUSE_STATE mouse_{};
     bool reported_ = false;
 };

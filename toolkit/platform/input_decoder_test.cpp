@@ -8,13 +8,13 @@
 
 namespace {
 
-struct Key {
+struct KEY {
     int value, scan;
 };
 
 // Pieces come gap_ms apart; between them the decoder is polled as the
 // terminal's idle wait does, so a long gap times a held Esc out.
-std::vector<Key> decode(const std::vector<std::string>& pieces, int gap_ms, InputDecoder& d) {
+std::vector<KEY> decode(const std::vector<std::string>& pieces, int gap_ms, INPUT_DECODER& d) {
     uint64_t t = 1000;
     for (size_t i = 0; i < pieces.size(); i++) {
         if (i > 0) {
@@ -24,43 +24,43 @@ std::vector<Key> decode(const std::vector<std::string>& pieces, int gap_ms, Inpu
         d.feed(pieces[i].data(), pieces[i].size(), t);
         d.decode(t);
     }
-    d.decode(t + InputDecoder::kEscDelayMs);
-    std::vector<Key> out;
+    d.decode(t + INPUT_DECODER::kEscDelayMs);
+    std::vector<KEY> out;
     while (d.has_key()) {
-        KeyEvent k = d.pop_key();
+        KEY_EVENT k = d.pop_key();
         out.push_back({k.value, k.scan});
     }
     return out;
 }
 
-std::string show(const std::vector<Key>& keys) {
+std::string show(const std::vector<KEY>& keys) {
     std::string s;
-    for (const Key& k : keys) s += std::to_string(k.value) + "/" + std::to_string(k.scan) + " ";
+    for (const KEY& k : keys) s += std::to_string(k.value) + "/" + std::to_string(k.scan) + " ";
     return s;
 }
 
-const Key Up{K_UP, 72}, Down{K_DOWN, 80}, Home{K_HOME, 71}, End{K_END, 79}, Ins{K_INS, 82},
+const KEY Up{K_UP, 72}, Down{K_DOWN, 80}, Home{K_HOME, 71}, END{K_END, 79}, Ins{K_INS, 82},
     Del{K_DEL, 83}, PgUp{K_PGUP, 73}, PgDn{K_PGDN, 81}, F1{K_F1, 59}, F5{K_F5, 63},
     F12{261, 134}, Esc{27, 1}, Enter{13, 28}, CtrlLeft{K_CTRL_LEFT, 115},
     CtrlRight{K_CTRL_RIGHT, 116}, AltX{45 + 127, 45}, Alt1{120 + 127, 120}, AltUp{152 + 127, 152},
     ShiftF1{84 + 127, 84}, CtrlPgUp{132 + 127, 132}, BackTab{15 + 127, 15};
 
 TEST(InputDecoder, KeySequencesOfEachTerminal) {
-    struct Case {
+    struct CASE {
         const char* name;
         std::vector<std::string> pieces;
         int gap_ms;
-        std::vector<Key> want;
+        std::vector<KEY> want;
     };
-    const Case cases[] = {
-        {"xterm cursor keys", {"\033[A\033OA\033[H\033[F"}, 0, {Up, Up, Home, End}},
+    const CASE cases[] = {
+        {"xterm cursor keys", {"\033[A\033OA\033[H\033[F"}, 0, {Up, Up, Home, END}},
         {"xterm function keys", {"\033OP\033[15~\033[24~"}, 0, {F1, F5, F12}},
         {"xterm modifiers", {"\033[1;5D\033[1;2P\033[1;3A\033[5;5~"}, 0, {CtrlLeft, ShiftF1, AltUp, CtrlPgUp}},
         {"xterm back tab", {"\033[Z"}, 0, {BackTab}},
-        {"vt220 editing keys", {"\033[1~\033[4~\033[2~\033[3~\033[5~\033[6~"}, 0, {Home, End, Ins, Del, PgUp, PgDn}},
+        {"vt220 editing keys", {"\033[1~\033[4~\033[2~\033[3~\033[5~\033[6~"}, 0, {Home, END, Ins, Del, PgUp, PgDn}},
         {"vt220 F1", {"\033[11~"}, 0, {F1}},
         {"linux console F1 F5", {"\033[[A\033[[E"}, 0, {F1, F5}},
-        {"rxvt home end", {"\033[7~\033[8~"}, 0, {Home, End}},
+        {"rxvt home end", {"\033[7~\033[8~"}, 0, {Home, END}},
         {"rxvt ctrl and shift", {"\033Od\033[a\033[5^"}, 0, {CtrlLeft, Up, CtrlPgUp}},
         {"application keypad", {"\033OM\033Ok\033Oq"}, 0, {Enter, {'+', 13}, {'1', 2}}},
         {"alt letters and digits", {"\033x\033X\0331"}, 0, {AltX, AltX, Alt1}},
@@ -82,22 +82,22 @@ TEST(InputDecoder, KeySequencesOfEachTerminal) {
         {"wheel gives three lines", {"\033[<64;1;1M\033[<65;1;1M"}, 0, {Up, Up, Up, Down, Down, Down}},
         {"wheel held while moving is no notch", {"\033[<96;1;1M"}, 0, {}},
     };
-    for (const Case& c : cases) {
-        InputDecoder d;
-        std::vector<Key> got = decode(c.pieces, c.gap_ms, d);
+    for (const CASE& c : cases) {
+        INPUT_DECODER d;
+        std::vector<KEY> got = decode(c.pieces, c.gap_ms, d);
         EXPECT_EQ(show(got), show(c.want)) << c.name;
     }
 }
 
 TEST(InputDecoder, TerminalsOwnStringsComeFirst) {
-    InputDecoder d;
+    INPUT_DECODER d;
     d.add_sequence("\033[11^", term_key(TK_F1 + 1, 0)); // a terminal whose F2 looks like Ctrl+F1
     d.add_sequence("\033Oo", char_key('/'));
     EXPECT_EQ(show(decode({"\033[11^\033Oo\033[12^"}, 0, d)), show({{K_F2, 60}, {'/', 53}, {95 + 127, 95}}));
 }
 
 TEST(InputDecoder, HeldBytesFallDue) {
-    InputDecoder d;
+    INPUT_DECODER d;
     EXPECT_EQ(d.wait_ms(0), -1);
     d.feed("\033[", 2, 100);
     d.decode(110);
@@ -107,14 +107,14 @@ TEST(InputDecoder, HeldBytesFallDue) {
 }
 
 TEST(InputDecoder, MouseReports) {
-    InputDecoder d;
+    INPUT_DECODER d;
     auto feed = [&](const std::string& s) {
         d.feed(s.data(), s.size(), 0);
         d.decode(0);
     };
     // A click that comes and goes between two status reads is still seen.
     feed("\033[<0;10;5M\033[<0;10;5m");
-    MouseState m = d.pop_mouse();
+    MOUSE_STATE m = d.pop_mouse();
     EXPECT_EQ(m.buttons, 1);
     EXPECT_EQ(m.col, 9);
     EXPECT_EQ(m.row, 4);

@@ -16,7 +16,7 @@ namespace {
 const short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                               COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-void to_cchar(const CellLook& l, cchar_t* out) {
+void to_cchar(const CELL_LOOK& l, cchar_t* out) {
     attr_t a = A_NORMAL;
     if (l.bold) a |= A_BOLD;
     if (l.reverse) a |= A_REVERSE;
@@ -28,8 +28,8 @@ void to_cchar(const CellLook& l, cchar_t* out) {
 
 } // namespace
 
-CellLook cell_look(uint8_t ch, uint8_t at, bool mono, const ColourModel& m) {
-    CellLook l{};
+CELL_LOOK cell_look(uint8_t ch, uint8_t at, bool mono, const COLOUR_MODEL& m) {
+    CELL_LOOK l{};
     if (mono) {
         // Like an MDA screen.
         int fg = at & 7, bg = (at >> 4) & 7;
@@ -76,7 +76,7 @@ bool xterm_like(const char* term) {
     return false;
 }
 
-void ScreenWriter::start(const char* term) {
+void SCREEN_WRITER::start(const char* term) {
     if (has_colors() && start_color() == OK) {
         model_.colour = true;
         if (COLORS >= 16 && COLOR_PAIRS >= 129) {
@@ -103,7 +103,7 @@ void ScreenWriter::start(const char* term) {
     if (const char* se = term_cap("Se"); se && !xterm_like(term)) style_reset_ = se;
 }
 
-std::string ScreenWriter::restore_bytes() const {
+std::string SCREEN_WRITER::restore_bytes() const {
     std::string r;
     if (const char* s = term_cap("sgr0")) r += s;
     if (const char* s = term_cap("cnorm")) r += s;
@@ -113,22 +113,22 @@ std::string ScreenWriter::restore_bytes() const {
     return r;
 }
 
-void ScreenWriter::reset_style() {
+void SCREEN_WRITER::reset_style() {
     if (style_ok_) term_write(style_reset_, strlen(style_reset_));
 }
 
-void ScreenWriter::hand_back() {
+void SCREEN_WRITER::hand_back() {
     reset_style();
     attrset(A_NORMAL);
     curs_set(1);
 }
 
-void ScreenWriter::forget_cursor() {
+void SCREEN_WRITER::forget_cursor() {
     shown_shape_ = -1;
     shown_x_ = shown_y_ = -1;
 }
 
-bool ScreenWriter::draw(const ScreenState& s, bool force) {
+bool SCREEN_WRITER::draw(const SCREEN_STATE& s, bool force) {
     int trows = LINES, tcols = COLS < 80 ? COLS : 80;
     if (trows != shadow_rows_ || tcols != shadow_cols_) {
         shadow_rows_ = trows;
@@ -240,7 +240,7 @@ bool ScreenWriter::draw(const ScreenState& s, bool force) {
     return sent;
 }
 
-void ScreenWriter::set_cursor(int shape) {
+void SCREEN_WRITER::set_cursor(int shape) {
     if (shape == shown_shape_) return;
     shown_shape_ = shape;
     if (shape == 0) {

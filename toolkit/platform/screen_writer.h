@@ -9,35 +9,35 @@
 #include "platform/backend.h"
 
 // How the terminal shows the 16 PC colours.
-struct ColourModel {
+struct COLOUR_MODEL {
     bool colour = false;
     bool pairs16 = false;    // 16 foregrounds by colour pair, not by bold
     bool pair0_grey = false; // only 64 pairs: 7 on 0 is pair 0
 };
 
 // What one cell looks like on the terminal.
-struct CellLook {
+struct CELL_LOOK {
     char32_t glyph;
     short pair; // curses colour pair
     bool bold, reverse, underline, blink;
 };
 
 // mono: the screen shows no colour (no colours, or mode 7).
-CellLook cell_look(uint8_t ch, uint8_t at, bool mono, const ColourModel& m);
+CELL_LOOK cell_look(uint8_t ch, uint8_t at, bool mono, const COLOUR_MODEL& m);
 
 // A terminfo string capability, or null.
 const char* term_cap(const char* name);
 // Terminals known to speak xterm's mouse and cursor-style sequences.
 bool xterm_like(const char* term);
 
-class ScreenWriter {
+class SCREEN_WRITER {
 public:
     // Colours and cursor style, once curses has started.
     void start(const char* term);
     bool has_colour() const { return model_.colour; }
     // Draws what differs from what the terminal shows (everything when
     // force); true when anything was sent.
-    bool draw(const ScreenState& s, bool force);
+    bool draw(const SCREEN_STATE& s, bool force);
     // Attributes normal, cursor shown in the user's style: before curses
     // hands the terminal away.
     void hand_back();
@@ -51,7 +51,7 @@ public:
 private:
     void set_cursor(int shape);
 
-    ColourModel model_;
+    COLOUR_MODEL model_;
     bool style_ok_ = false; // cursor-style sequence understood
     const char* style_cap_ = nullptr;
     const char* style_reset_ = "\033[0 q";

@@ -5,17 +5,17 @@
 namespace {
 
 TEST(ScreenWriter, CellLook) {
-    const ColourModel none{}, pairs16{true, true, false}, pairs64{true, false, true};
-    struct Case {
+    const COLOUR_MODEL none{}, pairs16{true, true, false}, pairs64{true, false, true};
+    struct CASE {
         const char* name;
         uint8_t ch, at;
         bool mono;
-        ColourModel model;
+        COLOUR_MODEL model;
         char32_t glyph;
         short pair;
         bool bold, reverse, underline, blink;
     };
-    const Case cases[] = {
+    const CASE cases[] = {
         {"box glyph", 0xB3, 0x07, false, pairs16, U'\u2502', 8, false, false, false, false},
         {"16 colours by pair", 'A', 0x1F, false, pairs16, U'A', 32, false, false, false, false},
         {"blink bit", 'A', 0x9F, false, pairs16, U'A', 32, false, false, false, true},
@@ -27,8 +27,8 @@ TEST(ScreenWriter, CellLook) {
         {"mono: underline", 'A', 0x09, true, pairs16, U'A', 0, true, false, true, false},
         {"mono: black on black hides", 'A', 0x88, true, pairs16, U' ', 0, false, false, false, true},
     };
-    for (const Case& c : cases) {
-        CellLook l = cell_look(c.ch, c.at, c.mono, c.model);
+    for (const CASE& c : cases) {
+        CELL_LOOK l = cell_look(c.ch, c.at, c.mono, c.model);
         EXPECT_EQ(uint32_t(l.glyph), uint32_t(c.glyph)) << c.name;
         EXPECT_EQ(l.pair, c.pair) << c.name;
         EXPECT_EQ(l.bold, c.bold) << c.name;

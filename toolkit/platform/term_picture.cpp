@@ -3,7 +3,7 @@
 #include <chafa.h>
 extern char** environ;
 
-void picture_area(const TermGeometry& g, int* cols, int* rows) {
+void picture_area(const TERM_GEOMETRY& g, int* cols, int* rows) {
     // The whole window at 4:3, measured in pixels of the terminal's cells.
     long w = g.cols, h = (long(g.cols) * g.cell_w * 3 + 2L * g.cell_h) / (4L * g.cell_h);
     if (h > g.rows) {
@@ -26,11 +26,11 @@ ChafaPixelMode pixel_mode(ChafaTermInfo* info) {
 
 } // namespace
 
-TermPicture::~TermPicture() {
+TERM_PICTURE::~TERM_PICTURE() {
     if (info_) chafa_term_info_unref(info_);
 }
 
-bool TermPicture::available() {
+bool TERM_PICTURE::available() {
     if (!looked_) {
         looked_ = true;
         info_ = chafa_term_db_detect(chafa_term_db_get_default(), environ);
@@ -38,7 +38,7 @@ bool TermPicture::available() {
     return info_ != nullptr;
 }
 
-std::string TermPicture::draw(const Picture& p, const TermGeometry& g) {
+std::string TERM_PICTURE::draw(const PICTURE& p, const TERM_GEOMETRY& g) {
     if (!available() || !p.rgb || p.width <= 0 || p.height <= 0) return {};
     int cols, rows;
     picture_area(g, &cols, &rows);
@@ -85,7 +85,7 @@ std::string TermPicture::draw(const Picture& p, const TermGeometry& g) {
     return s;
 }
 
-std::string TermPicture::clear() {
+std::string TERM_PICTURE::clear() {
     std::string s;
     // Kitty keeps placed images over cleared text: delete them.
     if (available() && pixel_mode(info_) == CHAFA_PIXEL_MODE_KITTY) s = "\033_Ga=d\033\\";

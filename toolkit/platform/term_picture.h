@@ -7,21 +7,21 @@
 
 struct ChafaTermInfo;
 
-struct TermGeometry {
+struct TERM_GEOMETRY {
     int cols = 80, rows = 25;
     int cell_w = 10, cell_h = 20; // pixels of a character cell
 };
 
 // Cells of the window the picture fills at 4:3.
-void picture_area(const TermGeometry& g, int* cols, int* rows);
+void picture_area(const TERM_GEOMETRY& g, int* cols, int* rows);
 
-class TermPicture {
+class TERM_PICTURE {
 public:
-    ~TermPicture();
+    ~TERM_PICTURE();
     // False when the terminal's kind is not known (or no libchafa).
     bool available();
     // Bytes that draw the picture centred in the window, on black.
-    std::string draw(const Picture& p, const TermGeometry& g);
+    std::string draw(const PICTURE& p, const TERM_GEOMETRY& g);
     // Bytes that take the picture away.
     std::string clear();
 

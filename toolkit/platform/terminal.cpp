@@ -35,12 +35,12 @@ namespace {
 constexpr int kIdleWaitMs = 40; // an input poll that finds nothing sleeps up to this long
 
 // Terminfo capabilities looked up first, for terminals that send their own.
-struct CapKey {
+struct CAP_KEY {
     const char* cap;
     int key;
     int mod;
 };
-const CapKey kCaps[] = {
+const CAP_KEY kCaps[] = {
     {"kcuu1", TK_UP, 0},   {"kcud1", TK_DOWN, 0}, {"kcub1", TK_LEFT, 0}, {"kcuf1", TK_RIGHT, 0},
     {"khome", TK_HOME, 0}, {"kend", TK_END, 0},   {"kpp", TK_PGUP, 0},   {"knp", TK_PGDN, 0},
     {"kich1", TK_INS, 0},  {"kdch1", TK_DEL, 0},  {"ka1", TK_HOME, 0},   {"ka3", TK_PGUP, 0},
@@ -64,8 +64,8 @@ uint64_t mono_ms() {
 int g_keys_fd = 0;
 FILE* g_keys_file = nullptr;
 
-TermGeometry window_geometry() {
-    TermGeometry g;
+TERM_GEOMETRY window_geometry() {
+    TERM_GEOMETRY g;
     struct winsize ws {};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
         g.cols = ws.ws_col;
@@ -80,10 +80,10 @@ TermGeometry window_geometry() {
 
 void out(const std::string& s) { term_write(s.data(), s.size()); }
 
-class Terminal final : public Backend {
+class TERMINAL final : public BACKEND {
 public:
-    Terminal() = default;
-    ~Terminal() override { close_terminal(); }
+    TERMINAL() = default;
+    ~TERMINAL() override { close_terminal(); }
 
     bool open();
 
@@ -91,10 +91,10 @@ public:
     int cols() override { return COLS > 0 ? COLS : 1; }
     bool has_colour() override { return writer_.has_colour(); }
     bool has_mouse() override { return mouse_ok_; }
-    void present(const ScreenState& s) override;
+    void present(const SCREEN_STATE& s) override;
     bool key_waiting() override;
-    KeyEvent read_key() override;
-    MouseState mouse_status() override;
+    KEY_EVENT read_key() override;
+    MOUSE_STATE mouse_status() override;
     void mouse_reset() override;
     uint64_t now_ms() override { return mono_ms(); }
     void sleep_ms(unsigned ms) override;
@@ -103,9 +103,9 @@ public:
     }
     void suspend(std::vector<std::string>& env) override;
     void resume() override;
-    void finish(const ScreenState& s, int status) override;
+    void finish(const SCREEN_STATE& s, int status) override;
     bool picture_begin() override;
-    void show_picture(const Picture& p) override;
+    void show_picture(const PICTURE& p) override;
     void picture_end() override;
 
 private:
@@ -126,13 +126,13 @@ private:
     bool open_ = false; // curses started and not yet finished
     bool in_child_ = false;
     bool mouse_ok_ = false;
-    ScreenWriter writer_;
-    InputDecoder decoder_;
-    TermPicture picture_;
+    SCREEN_WRITER writer_;
+    INPUT_DECODER decoder_;
+    TERM_PICTURE picture_;
 
     std::vector<uint8_t> last_cells_; // the last presented state, for repaints
-    std::vector<CellText> last_text_;
-    ScreenState last_{};
+    std::vector<CELL_TEXT> last_text_;
+    SCREEN_STATE last_{};
     bool have_last_ = false;
     bool tracking_wanted_ = false, tracking_on_ = false;
     int reported_rows_ = 25, reported_cols_ = 80;
@@ -141,13 +141,13 @@ private:
     // The picture shown in place of the text screen, kept to draw it again.
     bool picture_on_ = false;
     std::vector<uint8_t> picture_rgb_;
-    Picture picture_shown_{};
+    PICTURE picture_shown_{};
 
     uint64_t last_poll_ = 0;
     bool drawn_ = false; // the screen changed since the last input poll
 };
 
-bool Terminal::open() {
+bool TERMINAL::open() {
     // Glyphs go out as UTF-8 whatever the locale names; numbers stay "C".
     setlocale(LC_CTYPE, "");
     const char* cs = nl_langinfo(CODESET);
@@ -206,7 +206,7 @@ bool Terminal::open() {
     reported_cols_ = cols();
 
     // The terminal's own key strings, looked up before the common forms.
-    for (const CapKey& c : kCaps) {
+    for (const CAP_KEY& c : kCaps) {
         const char* s = term_cap(c.cap);
         if (s && s[0] == '\033' && s[1]) decoder_.add_sequence(s, term_key(c.key, c.mod));
     }
@@ -219,7 +219,7 @@ bool Terminal::open() {
     return true;
 }
 
-void Terminal::close_terminal() {
+void TERMINAL::close_terminal() {
     if (!open_) return;
     tracking(false);
     if (!isendwin()) {
@@ -239,17 +239,17 @@ void Terminal::close_terminal() {
     }
 }
 
-void Terminal::draw(bool force) {
+void TERMINAL::draw(bool force) {
     if (writer_.draw(last_, force)) drawn_ = true;
     send_modes();
 }
 
 // Modes that curses does not keep for us; resent after every hand-back.
-void Terminal::send_modes() {
+void TERMINAL::send_modes() {
     if (tracking_wanted_ != tracking_on_) tracking(tracking_wanted_);
 }
 
-void Terminal::tracking(bool on) {
+void TERMINAL::tracking(bool on) {
     if (!mouse_ok_ || !open_) return;
     if (on) term_write("\033[?1003h\033[?1006h", 16);
     else if (tracking_on_) term_write("\033[?1006l\033[?1003l", 16);
@@ -257,12 +257,12 @@ void Terminal::tracking(bool on) {
     decoder_.set_old_mouse(on);
 }
 
-void Terminal::present(const ScreenState& state) {
+void TERMINAL::present(const SCREEN_STATE& state) {
     if (!open_) return;
     handle_signals();
     // No cell marks a pointer the terminal has never reported: it would sit
     // wherever the program placed it, like a stray coloured cell.
-    ScreenState s = state;
+    SCREEN_STATE s = state;
     if (!decoder_.mouse_reported()) s.mouse_shown = false;
     size_t n = size_t(s.rows > 0 ? s.rows : 0) * 80 * 2;
     // Nothing changed since the last call: the common case of an idle poll.
@@ -272,7 +272,7 @@ void Terminal::present(const ScreenState& state) {
         s.mouse_row == last_.mouse_row && s.scrnmask == last_.scrnmask &&
         s.cursmask == last_.cursmask && s.mode == last_.mode &&
         memcmp(s.cells, last_cells_.data(), n) == 0 && !s.text == last_text_.empty() &&
-        (!s.text || memcmp(s.text, last_text_.data(), n / 2 * sizeof(CellText)) == 0))
+        (!s.text || memcmp(s.text, last_text_.data(), n / 2 * sizeof(CELL_TEXT)) == 0))
         return;
     last_cells_.assign(s.cells, s.cells + n);
     last_ = s;
@@ -286,14 +286,14 @@ void Terminal::present(const ScreenState& state) {
 }
 
 // Curses hands the terminal over as it was found (a child, a stop).
-void Terminal::hand_away() {
+void TERMINAL::hand_away() {
     tracking(false); // on again after take_back, if it was
     writer_.hand_back();
     endwin();
 }
 
 // Put the screen back after a stop, a resize, a child or a picture.
-void Terminal::take_back() {
+void TERMINAL::take_back() {
     if (!open_) return;
     if (!isendwin()) endwin();
     tracking_on_ = false;
@@ -305,7 +305,7 @@ void Terminal::take_back() {
     else send_modes();
 }
 
-void Terminal::handle_signals() {
+void TERMINAL::handle_signals() {
     if (!open_ || in_child_) return;
     if (term_take_stop()) {
         // Ctrl+Z: hand the terminal back, stop, and take it again when continued.
@@ -326,14 +326,14 @@ void Terminal::handle_signals() {
     }
 }
 
-void Terminal::suspend(std::vector<std::string>&) {
+void TERMINAL::suspend(std::vector<std::string>&) {
     if (!open_) return;
     hand_away();
     in_child_ = true;
     term_set_in_child(true);
 }
 
-void Terminal::resume() {
+void TERMINAL::resume() {
     if (!open_) return;
     in_child_ = false;
     term_set_in_child(false);
@@ -341,21 +341,21 @@ void Terminal::resume() {
     take_back();
 }
 
-void Terminal::finish(const ScreenState& s, int) {
+void TERMINAL::finish(const SCREEN_STATE& s, int) {
     if (!open_) return;
     picture_on_ = false;
     present(s);
     close_terminal();
 }
 
-bool Terminal::picture_begin() {
+bool TERMINAL::picture_begin() {
     if (!open_ || !picture_.available()) return false;
     if (!picture_on_) out("\033[?25l\033[0m\033[40m\033[2J");
     picture_on_ = true;
     return true;
 }
 
-void Terminal::show_picture(const Picture& p) {
+void TERMINAL::show_picture(const PICTURE& p) {
     if (!open_ || !picture_on_) return;
     if (p.rgb != picture_rgb_.data()) {
         picture_rgb_.assign(p.rgb, p.rgb + size_t(p.width) * size_t(p.height) * 3);
@@ -364,7 +364,7 @@ void Terminal::show_picture(const Picture& p) {
     out(picture_.draw(picture_shown_, window_geometry()));
 }
 
-void Terminal::picture_end() {
+void TERMINAL::picture_end() {
     if (!open_ || !picture_on_) return;
     picture_on_ = false;
     out(picture_.clear());
@@ -377,7 +377,7 @@ void Terminal::picture_end() {
 // Input
 
 // Reads what the terminal has sent, waiting up to timeout_ms (-1: forever).
-bool Terminal::fill(int timeout_ms) {
+bool TERMINAL::fill(int timeout_ms) {
     pollfd p{g_keys_fd, POLLIN, 0};
     int r = poll(&p, 1, timeout_ms);
     if (r <= 0) return false;
@@ -400,7 +400,7 @@ bool Terminal::fill(int timeout_ms) {
 }
 
 // Reads and decodes input for up to timeout_ms; true when something came.
-bool Terminal::pump(int timeout_ms) {
+bool TERMINAL::pump(int timeout_ms) {
     handle_signals();
     decoder_.decode_complete();
     if (int left = decoder_.wait_ms(mono_ms()); left >= 0) {
@@ -418,7 +418,7 @@ bool Terminal::pump(int timeout_ms) {
 
 // Nothing pending: sleep in poll() so a program polling in a loop stays idle.
 // Calls spaced wider than the wait (a program doing its own timing) do not wait.
-void Terminal::idle_wait() {
+void TERMINAL::idle_wait() {
     if (drawn_ || decoder_.button_down()) {
         // A held button repeats at the program's own step: no wait of ours
         // may stretch it.
@@ -435,7 +435,7 @@ void Terminal::idle_wait() {
     last_poll_ = mono_ms();
 }
 
-bool Terminal::key_waiting() {
+bool TERMINAL::key_waiting() {
     if (!open_) return false;
     handle_signals();
     decoder_.decode_complete();
@@ -443,7 +443,7 @@ bool Terminal::key_waiting() {
     return decoder_.has_key() || size_changed_;
 }
 
-KeyEvent Terminal::read_key() {
+KEY_EVENT TERMINAL::read_key() {
     if (!open_) return {27, 1};
     // poll() ends early on SIGWINCH, so a wait for a key sees a resize.
     while (!decoder_.has_key() && !size_changed_) pump(-1);
@@ -454,7 +454,7 @@ KeyEvent Terminal::read_key() {
     return decoder_.pop_key();
 }
 
-MouseState Terminal::mouse_status() {
+MOUSE_STATE TERMINAL::mouse_status() {
     if (!open_) return decoder_.pop_mouse();
     if (mouse_ok_ && !tracking_wanted_) {
         tracking_wanted_ = true;
@@ -466,14 +466,14 @@ MouseState Terminal::mouse_status() {
     return decoder_.pop_mouse();
 }
 
-void Terminal::mouse_reset() {
+void TERMINAL::mouse_reset() {
     if (!open_ || !mouse_ok_) return;
     tracking_wanted_ = true;
     send_modes();
     decoder_.settle_mouse();
 }
 
-void Terminal::sleep_ms(unsigned ms) {
+void TERMINAL::sleep_ms(unsigned ms) {
     uint64_t end = mono_ms() + ms;
     for (;;) {
         handle_signals();
@@ -488,7 +488,7 @@ void Terminal::sleep_ms(unsigned ms) {
 
 } // namespace
 
-Backend* make_terminal_backend(const char*) {
+BACKEND* make_terminal_backend(const char*) {
     // Standard input may carry the bytes to view (zrview -): the keys then
     // come from the controlling terminal.
     if (!isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
@@ -500,7 +500,7 @@ Backend* make_terminal_backend(const char*) {
     }
     if (!g_keys_file) g_keys_file = stdin;
     if (!isatty(g_keys_fd) || !isatty(STDOUT_FILENO)) return nullptr;
-    auto* t = new Terminal();
+    auto* t = new TERMINAL();
     if (!t->open()) {
         delete t;
         return nullptr;

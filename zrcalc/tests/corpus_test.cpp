@@ -14,10 +14,10 @@
 
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;
+using TABLE = std::vector<std::vector<std::string>>;
 
-Table parse_csv(const std::string& text) {
-    Table rows(1);
+TABLE parse_csv(const std::string& text) {
+    TABLE rows(1);
     std::string field;
     bool quoted = false, in_field = false;
     for (size_t i = 0; i < text.size(); i++) {
@@ -75,19 +75,19 @@ double shown_value(const std::string& text, double* half_unit) {
     return v;
 }
 
-struct Sheet {
+struct CORPUS_SHEET {
     const char* name;
-    Variant variant;
+    VARIANT variant;
 };
 
-class Corpus : public ::testing::TestWithParam<Sheet> {};
+class Corpus : public ::testing::TestWithParam<CORPUS_SHEET> {};
 
 TEST_P(Corpus, ShownCellsAgreeWithWks2csv) {
-    HeldCalc calc;
+    HELD_CALC calc;
     if (find_on_path("wks2csv").empty()) GTEST_SKIP() << "wks2csv (libwps-tools) is not installed";
     std::string path = corpus_file(GetParam().name);
     if (path.empty()) GTEST_SKIP() << GetParam().name << " is not there";
-    Table csv = parse_csv(capture({"wks2csv", path}));
+    TABLE csv = parse_csv(capture({"wks2csv", path}));
     ASSERT_GT(csv.size(), 1u);
     ASSERT_EQ(load_file(calc, path, GetParam().variant), HEADER_OK);
 
@@ -161,7 +161,7 @@ TEST_P(Corpus, ShownCellsAgreeWithWks2csv) {
 // --csv=raw against wks2csv on every cell: labels and dates (wks2csv shows
 // those as the sheet does) as text, numbers to wks2csv's six digits.
 TEST_P(Corpus, CsvAgreesWithWks2csvAndTheGrid) {
-    HeldCalc calc;
+    HELD_CALC calc;
     if (find_on_path("wks2csv").empty()) GTEST_SKIP() << "wks2csv (libwps-tools) is not installed";
     std::string path = corpus_file(GetParam().name);
     if (path.empty()) GTEST_SKIP() << GetParam().name << " is not there";
@@ -175,11 +175,11 @@ TEST_P(Corpus, CsvAgreesWithWks2csvAndTheGrid) {
         std::erase(out, '\r');
         return parse_csv(out);
     };
-    Table raw = ours("--csv=raw"), shown = ours("--csv");
-    Table csv = parse_csv(capture({"wks2csv", path}));
+    TABLE raw = ours("--csv=raw"), shown = ours("--csv");
+    TABLE csv = parse_csv(capture({"wks2csv", path}));
     ASSERT_GT(csv.size(), 1u);
     ASSERT_EQ(raw.size(), shown.size());
-    auto cell = [](const Table& t, size_t r, size_t c) {
+    auto cell = [](const TABLE& t, size_t r, size_t c) {
         return r < t.size() && c < t[r].size() ? t[r][c] : std::string();
     };
     ASSERT_EQ(load_file(calc, path, GetParam().variant), HEADER_OK);
@@ -240,10 +240,10 @@ TEST_P(Corpus, CsvAgreesWithWks2csvAndTheGrid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worksheets, Corpus,
-                         ::testing::Values(Sheet{"KSBASE.WK1", V_LOTUS}, Sheet{"KSBASE.WQ1", V_WQ1},
-                                           Sheet{"PEYNEVAL.WK1", V_LOTUS}, Sheet{"PF.WK1", V_LOTUS},
-                                           Sheet{"PFVALUES.WK1", V_LOTUS},
-                                           Sheet{"TESTLOTU.WKS", V_LOTUS}),
+                         ::testing::Values(CORPUS_SHEET{"KSBASE.WK1", V_LOTUS}, CORPUS_SHEET{"KSBASE.WQ1", V_WQ1},
+                                           CORPUS_SHEET{"PEYNEVAL.WK1", V_LOTUS}, CORPUS_SHEET{"PF.WK1", V_LOTUS},
+                                           CORPUS_SHEET{"PFVALUES.WK1", V_LOTUS},
+                                           CORPUS_SHEET{"TESTLOTU.WKS", V_LOTUS}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& c : n) if (c == '.') c = '_';

@@ -10,16 +10,16 @@
 
 namespace {
 
-enum Cell { INT, NUM, LBL };
+enum CELL { INT, NUM, LBL };
 
-struct Case {
+struct CASE {
     const char* what;
-    Cell cell;
+    CELL cell;
     uint8_t fmt;
     double value;  // INT and NUM
     int width;
     std::string expect;  // from x = 2 on; the line is dots elsewhere
-    Variant variant = V_LOTUS;
+    VARIANT variant = V_LOTUS;
     const char* text = "";  // LBL
     char prefix = '\'';
 };
@@ -29,8 +29,8 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 
 uint8_t F(int type, int low) { return uint8_t(type << 4 | low); }
 
-std::string format_case(const Case& c) {
-    wks::Writer w(c.variant == V_WQ1 ? wks::WQ1 : wks::WK1);
+std::string format_case(const CASE& c) {
+    wks::WRITER w(c.variant == V_WQ1 ? wks::WQ1 : wks::WK1);
     if (c.cell == INT) w.integer(0, 0, int(c.value), c.fmt);
     else if (c.cell == NUM) w.number(0, 0, c.value, c.fmt);
     else w.label(0, 0, c.text, c.prefix, c.fmt);
@@ -46,7 +46,7 @@ std::string format_case(const Case& c) {
     return std::string(line + 2, c.expect.size());
 }
 
-const Case cases[] = {
+const CASE cases[] = {
     // Number cells by format type.
     {"fixed 2, width 9", NUM, F(0, 2), 1234.5, 9, " 1234.50 ."},
     {"fixed 2, width 7", NUM, F(0, 2), 1234.5, 7, "*******."},
@@ -142,7 +142,7 @@ const Case cases[] = {
 };
 
 TEST(Format, Table) {
-    for (const Case& c : cases) EXPECT_EQ(format_case(c), c.expect) << c.what;
+    for (const CASE& c : cases) EXPECT_EQ(format_case(c), c.expect) << c.what;
 }
 
 TEST(Format, InsertCommas) {
@@ -206,7 +206,7 @@ TEST(Format, WideCellsStayInsideTheLine) {
     format_number(line, LINE_SIZE - 10, 255, body, sizeof body);
     format_integer(line, LINE_SIZE - 1, 255, body, sizeof body);
     std::string text(300, 'x');
-    wks::Writer w;
+    wks::WRITER w;
     w.label(0, 0, text, '\\');
     format_label(line, LINE_SIZE - 5, 255, reinterpret_cast<const uint8_t*>(w.bytes.data()) + 4,
                  int(w.bytes.size()) - 4, V_LOTUS);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using wks::Writer;
+using wks::WRITER;
 
 // The columns of row r's records, in index order.
 std::vector<int> columns(CALC& calc, int r) {
@@ -45,7 +45,7 @@ std::string cell(CALC& calc, int col, int row) {
 
 // Records of any opcode that fill `size` bytes of the file (at least 4),
 // each short enough for the window.
-void filler(Writer& w, int size, unsigned op = 100) {
+void filler(WRITER& w, int size, unsigned op = 100) {
     while (size > 0) {
         int n = size <= 10000 ? size : size - 10000 < 4 ? 9000 : 10000;
         w.record(op, std::string(size_t(n - 4), 'x'));
@@ -56,7 +56,7 @@ void filler(Writer& w, int size, unsigned op = 100) {
 TEST(Reader, VariantFromTheName) {
     struct {
         const char* in;
-        Variant v;
+        VARIANT v;
         const char* shown;
     } t[] = {{"sheet.wq1", V_WQ1, "sheet.WQ1"},   {"SHEET.WR1", V_WR1, "SHEET.WR1"},
              {"a.wk1", V_LOTUS, "a.WK1"},         {"noext", V_LOTUS, "noext"},
@@ -70,8 +70,8 @@ TEST(Reader, VariantFromTheName) {
 }
 
 TEST(Reader, SizeWidthsAndFirstCell) {
-    HeldCalc calc;
-    Writer w;
+    HELD_CALC calc;
+    WRITER w;
     w.bof().dimensions(3, 2).window(7).colwidth(1, 12).colwidth(300, 4).number(0, 0, 1.5).eof();
     ASSERT_EQ(load(calc, w.bytes), HEADER_OK);
     EXPECT_EQ(calc.last_col, 3);
@@ -84,16 +84,16 @@ TEST(Reader, SizeWidthsAndFirstCell) {
 }
 
 TEST(Reader, Wr1KeepsTheGlobalWidth) {
-    HeldCalc calc;
-    Writer w(wks::WR1);
+    HELD_CALC calc;
+    WRITER w(wks::WR1);
     w.bof().dimensions(3, 2).window(11).colwidth(1, 12).number(0, 0, 1).eof();
     ASSERT_EQ(load(calc, w.bytes, V_WR1), HEADER_OK);
     EXPECT_EQ(calc.col_width[1], 11);
 }
 
 TEST(Reader, LastRowZeroMeans8192) {
-    HeldCalc calc;
-    Writer w;
+    HELD_CALC calc;
+    WRITER w;
     w.bof().dimensions(1, 0).integer(0, 0, 5).integer(0, 9000, 6).eof();
     ASSERT_EQ(load(calc, w.bytes), HEADER_OK);
     EXPECT_EQ(calc.last_row, 8192);
@@ -102,8 +102,8 @@ TEST(Reader, LastRowZeroMeans8192) {
 }
 
 TEST(Reader, HeaderEndings) {
-    HeldCalc calc;
-    Writer eof, cut, blank, nodims, pw_before, pw_after;
+    HELD_CALC calc;
+    WRITER eof, cut, blank, nodims, pw_before, pw_after;
     eof.bof().dimensions(1, 1).eof().number(0, 0, 1);
     cut.bof().dimensions(1, 1);
     cut.bytes += "\x0e\x00"; // a cell's opcode and nothing more
@@ -122,8 +122,8 @@ TEST(Reader, HeaderEndings) {
 }
 
 TEST(Reader, HeaderOver40000Bytes) {
-    HeldCalc calc;
-    Writer w;
+    HELD_CALC calc;
+    WRITER w;
     w.bof().dimensions(2, 3);
     for (int i = 0; i < 45; i++) filler(w, 1000);
     w.colwidth(2, 14);
@@ -139,9 +139,9 @@ TEST(Reader, HeaderOver40000Bytes) {
 // A record whose header or body crosses the window's end, at every offset
 // around it, in the header scan and in the index pass.
 TEST(Reader, RecordsStraddlingTheWindow) {
-    HeldCalc calc;
+    HELD_CALC calc;
     for (int shift = -14; shift <= 4; shift++) {
-        Writer w;
+        WRITER w;
         w.bof().dimensions(3, 9);
         int at = 40000 + shift; // where the column-width record starts
         filler(w, at - int(w.bytes.size()) - 1000);
@@ -160,17 +160,17 @@ TEST(Reader, RecordsStraddlingTheWindow) {
 }
 
 TEST(Reader, ColumnsInAscendingOrder) {
-    HeldCalc calc;
-    Writer w;
+    HELD_CALC calc;
+    WRITER w;
     w.bof().dimensions(5, 2).integer(5, 1, 5).integer(3, 1, 3).integer(0, 1, 0).integer(1, 1, 1).eof();
     ASSERT_EQ(load(calc, w.bytes), HEADER_OK);
     EXPECT_EQ(columns(calc, 1), (std::vector<int>{0, 1, 3, 5}));
 }
 
 TEST(Reader, RepeatedColumns) {
-    HeldCalc calc;
+    HELD_CALC calc;
     // A later column-0 record replaces the earlier; other columns keep both, in file order.
-    Writer w;
+    WRITER w;
     w.bof().dimensions(3, 2).integer(0, 0, 1).integer(2, 0, 20).integer(0, 0, 2).integer(2, 0, 21).eof();
     ASSERT_EQ(load(calc, w.bytes), HEADER_OK);
     EXPECT_EQ(columns(calc, 0), (std::vector<int>{0, 2, 2}));
@@ -179,9 +179,9 @@ TEST(Reader, RepeatedColumns) {
 }
 
 TEST(Reader, OnlyCellRecordsAreIndexed) {
-    HeldCalc calc;
+    HELD_CALC calc;
     // Quattro Pro writes records after its cells whose bytes 1-4 read as column 0, row n.
-    Writer w(wks::WQ1);
+    WRITER w(wks::WQ1);
     w.bof().dimensions(2, 2).label(0, 0, "OBSERV").integer(0, 1, 4001);
     w.record(157, std::string("\x20\x00\x00\x00\x00\x00\x8b", 7));
     w.record(157, std::string("\x20\x00\x00\x01\x00\x00\x8a", 7));
@@ -192,8 +192,8 @@ TEST(Reader, OnlyCellRecordsAreIndexed) {
 }
 
 TEST(Reader, OutOfRangeCellsAreLeftOut) {
-    HeldCalc calc;
-    Writer w;
+    HELD_CALC calc;
+    WRITER w;
     w.bof().dimensions(300, 2).integer(256, 0, 1).integer(1, 3, 2).integer(1, 2, 3).eof();
     ASSERT_EQ(load(calc, w.bytes), HEADER_OK);
     EXPECT_EQ(calc.last_col, 255);
@@ -202,23 +202,23 @@ TEST(Reader, OutOfRangeCellsAreLeftOut) {
 }
 
 TEST(Reader, DamagedFilesEndTheWalk) {
-    HeldCalc calc;
+    HELD_CALC calc;
     // A record longer than the window ends the index pass there.
-    Writer w;
+    WRITER w;
     w.bof().dimensions(3, 3).integer(0, 0, 1);
     w.record(100, std::string(60000, 'x'));
     w.integer(1, 0, 2).eof();
     ASSERT_EQ(load(calc, w.bytes), HEADER_OK);
     EXPECT_EQ(columns(calc, 0), std::vector<int>{0});
     // ...and the header scan, which then finds no cell.
-    Writer h;
+    WRITER h;
     h.bof().dimensions(3, 3);
     filler(h, 25000);
     h.record(100, std::string(39000, 'x')); // fits neither before nor after a slide
     h.integer(0, 0, 1).eof();
     EXPECT_EQ(load(calc, h.bytes), HEADER_NO_CELL);
     // A file that ends inside a record, with no end-of-file record.
-    Writer t;
+    WRITER t;
     t.bof().dimensions(3, 3).integer(0, 0, 1).integer(1, 0, 2);
     t.bytes += std::string("\x0e\x00\x0d\x00\xff\x02\x00", 7);
     ASSERT_EQ(load(calc, t.bytes), HEADER_OK);
@@ -227,8 +227,8 @@ TEST(Reader, DamagedFilesEndTheWalk) {
 }
 
 TEST(Reader, FetchSlidesBothWays) {
-    HeldCalc calc;
-    Writer w;
+    HELD_CALC calc;
+    WRITER w;
     w.bof().dimensions(1, 999);
     for (int r = 0; r < 1000; r++) w.number(0, r, r).label(1, r, std::string(100, char('a' + r % 26)));
     w.eof();
@@ -259,7 +259,7 @@ TEST(Reader, SlideWindow) {
     for (int i = 0; i < 100000; i++) bytes += char(i * 7 / 3);
     std::string path = zrtest::scratch_dir() + "/raw";
     zrtest::write_file(path, bytes);
-    HeldCalc calc;
+    HELD_CALC calc;
     ASSERT_TRUE(calc_open_fd(calc, open(path.c_str(), O_RDONLY)));
     calc.first_cell = 1000;
     read_window(calc, 0, WINDOW_SIZE);

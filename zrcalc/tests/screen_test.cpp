@@ -9,7 +9,7 @@
 
 namespace {
 
-using wks::Writer;
+using wks::WRITER;
 using zrtest::pad80;
 
 const std::vector<std::string> colour_words = {"112", "31", "25", "113", "79"};
@@ -18,7 +18,7 @@ const std::string menu =
     "ESC EXIT│Up     │Dn     │PgUp   │PgDn   │◄───  │───►   │";
 
 // Runs zrcalc on the sheet, saved under `name`, with all colour words unless bare.
-zrtest::Run show(const std::string& bytes, const std::string& script,
+zrtest::RUN show(const std::string& bytes, const std::string& script,
                  const std::string& name = "SHEET.WK1", bool bare = false,
                  std::map<std::string, std::string> env = {}) {
     std::string dir = zrtest::scratch_dir();
@@ -42,7 +42,7 @@ std::string number_col(int n) {
 
 // rows x cols integer cells valued row * 100 + col; all widths 9.
 std::string grid_sheet(int rows, int cols, int last_row = -1) {
-    Writer w;
+    WRITER w;
     w.bof().dimensions(cols - 1, last_row < 0 ? rows - 1 : last_row).window(9);
     for (int r = 0; r < rows; r++)
         for (int c = 0; c < cols; c++) w.integer(c, r, r * 100 + c);
@@ -66,9 +66,9 @@ std::string keys(const std::string& key, int n) {
 }
 
 TEST(Screen, FirstScreen) {
-    zrtest::Run run = show(grid_sheet(30, 30), "dump\nkey Esc\n");
+    zrtest::RUN run = show(grid_sheet(30, 30), "dump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    const zrtest::Dump& d = run.dumps.at(0);
+    const zrtest::DUMP& d = run.dumps.at(0);
     EXPECT_EQ(d.row(1), pad80(menu));
     EXPECT_EQ(d.row(2), pad80("A1:   0"));
     EXPECT_EQ(d.row(3), pad80("        A        B        C        D        E        F        G        H"));
@@ -95,10 +95,10 @@ TEST(Screen, FirstScreen) {
 }
 
 TEST(Screen, BareNameUsesDefaultsAndClearsOnLeaving) {
-    zrtest::Run run = show(grid_sheet(3, 3), "dump\nkey Esc\n", "bare.wk1", true,
+    zrtest::RUN run = show(grid_sheet(3, 3), "dump\nkey Esc\n", "bare.wk1", true,
                            {{"ZR_ROWS", "30"}});
     ASSERT_EQ(run.status, 0) << run.err;
-    const zrtest::Dump& d = run.dumps.at(0);
+    const zrtest::DUMP& d = run.dumps.at(0);
     EXPECT_EQ(d.row(30), pad80("bare.WK1"));
     EXPECT_EQ(d.row(29), pad80(number_col(26)));
     EXPECT_EQ(d.attr_at(20, 1), 112);
@@ -111,10 +111,10 @@ TEST(Screen, BareNameUsesDefaultsAndClearsOnLeaving) {
 TEST(Screen, ColoursAndRowsFromTheWords) {
     std::string dir = zrtest::scratch_dir();
     zrtest::write_file(dir + "/S.WK1", grid_sheet(3, 3));
-    zrtest::Run run = zrtest::run("zrcalc", {"S.WK1", "48", "23", "43", "31", "78"},
+    zrtest::RUN run = zrtest::run("zrcalc", {"S.WK1", "48", "23", "43", "31", "78"},
                                   "dump\nkey Esc\n", {{"ZR_ROWS", "43"}}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
-    const zrtest::Dump& d = run.dumps.at(0);
+    const zrtest::DUMP& d = run.dumps.at(0);
     EXPECT_EQ(d.row(43), pad80("S.WK1"));
     EXPECT_EQ(d.row(42), pad80(number_col(39)));
     EXPECT_EQ(d.attr_at(1, 1), 48);
@@ -124,7 +124,7 @@ TEST(Screen, ColoursAndRowsFromTheWords) {
 
 TEST(Screen, DownHeldOnTheLastLine) {
     // 21 grid lines; row 30 is the last: the view scrolls until it is on the bottom line.
-    zrtest::Run run = show(grid_sheet(30, 8), keys("Down", 20) + "dump\n" + keys("Down", 1) +
+    zrtest::RUN run = show(grid_sheet(30, 8), keys("Down", 20) + "dump\n" + keys("Down", 1) +
                                                   "dump\n" + keys("Down", 30) + "dump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(4), pad80(grid_row(0, 0)));
@@ -139,7 +139,7 @@ TEST(Screen, DownHeldOnTheLastLine) {
 }
 
 TEST(Screen, UpScrollsBackDown) {
-    zrtest::Run run = show(grid_sheet(30, 8), keys("Down", 25) + keys("Up", 21) + "dump\n" +
+    zrtest::RUN run = show(grid_sheet(30, 8), keys("Down", 25) + keys("Up", 21) + "dump\n" +
                                                   keys("Up", 1) + "dump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(4), pad80(grid_row(4, 0)));
@@ -150,9 +150,9 @@ TEST(Screen, UpScrollsBackDown) {
 }
 
 TEST(Screen, ThreeRowSheet) {
-    zrtest::Run run = show(grid_sheet(3, 3), keys("Down", 25) + "dump\nkey PgDn\nkey PgUp\ndump\nkey Esc\n");
+    zrtest::RUN run = show(grid_sheet(3, 3), keys("Down", 25) + "dump\nkey PgDn\nkey PgUp\ndump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    const zrtest::Dump& d = run.dumps[0];
+    const zrtest::DUMP& d = run.dumps[0];
     EXPECT_EQ(d.row(4), pad80(number_col(1) + cells9({"0", "1", "2"})));
     EXPECT_EQ(d.row(7), pad80(number_col(4)));
     EXPECT_EQ(d.row(24), pad80(number_col(21)));
@@ -162,7 +162,7 @@ TEST(Screen, ThreeRowSheet) {
 }
 
 TEST(Screen, PageDownNearTheEnd) {
-    zrtest::Run run = show(grid_sheet(30, 8), "key PgDn\ndump\nkey PgDn\ndump\nkey PgUp\ndump\nkey Esc\n");
+    zrtest::RUN run = show(grid_sheet(30, 8), "key PgDn\ndump\nkey PgDn\ndump\nkey PgUp\ndump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(4), pad80(grid_row(9, 0)));
     EXPECT_EQ(run.dumps[0].row(24), pad80(grid_row(29, 0)));
@@ -174,9 +174,9 @@ TEST(Screen, PageDownNearTheEnd) {
 }
 
 TEST(Screen, LastRowZeroScrollsTo8193) {
-    Writer w;
+    WRITER w;
     w.bof().dimensions(1, 0).integer(0, 0, 1).eof();
-    zrtest::Run run = show(w.bytes, keys("PgDn", 420) + "key Down\ndump\nkey Esc\n");
+    zrtest::RUN run = show(w.bytes, keys("PgDn", 420) + "key Down\ndump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(24), pad80("8193"));
     EXPECT_EQ(run.dumps[0].row(4), pad80("8173"));
@@ -184,7 +184,7 @@ TEST(Screen, LastRowZeroScrollsTo8193) {
 }
 
 TEST(Screen, RightAtTheEdgeAndLeftAtA) {
-    zrtest::Run run = show(grid_sheet(2, 30), "dump\nkey Left\ndump\n" + keys("Right", 7) +
+    zrtest::RUN run = show(grid_sheet(2, 30), "dump\nkey Left\ndump\n" + keys("Right", 7) +
                                                   "dump\nkey Right\ndump\nkey Right\ndump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[1].text, run.dumps[0].text);
@@ -192,7 +192,7 @@ TEST(Screen, RightAtTheEdgeAndLeftAtA) {
     EXPECT_EQ(run.dumps[2].row(2), pad80("H1:   7"));
     EXPECT_EQ(run.dumps[2].attr_at(68, 4), 79);
     // The view moves one column; the cursor stays on H, one place further left.
-    const zrtest::Dump& moved = run.dumps[3];
+    const zrtest::DUMP& moved = run.dumps[3];
     EXPECT_EQ(moved.row(3), pad80("        B        C        D        E        F        G        H        I"));
     EXPECT_EQ(moved.row(4), pad80(grid_row(0, 1)));
     EXPECT_EQ(moved.row(2), pad80("H1:   7"));
@@ -204,7 +204,7 @@ TEST(Screen, RightAtTheEdgeAndLeftAtA) {
 
 TEST(Screen, ColumnAB) {
     // Each Right at the edge moves the view; the next one moves the cursor.
-    zrtest::Run run = show(grid_sheet(2, 30), keys("Right", 47) + "dump\n" + keys("Right", 100) +
+    zrtest::RUN run = show(grid_sheet(2, 30), keys("Right", 47) + "dump\n" + keys("Right", 100) +
                                                   "dump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(2), pad80("AB1:   27"));
@@ -216,11 +216,11 @@ TEST(Screen, ColumnAB) {
 }
 
 TEST(Screen, WidthNoteAndContents) {
-    Writer w;
+    WRITER w;
     w.bof().dimensions(3, 9).window(9).colwidth(1, 12);
     w.label(0, 0, "Sales").number(1, 6, 1234.5, 0x82).integer(2, 6, 12, 0x81).formula(3, 6, 2, 0x00);
     w.label(1, 1, "\"quoted\"", '"').eof();
-    zrtest::Run run = show(w.bytes, "dump\nkey Right\n" + keys("Down", 6) +
+    zrtest::RUN run = show(w.bytes, "dump\nkey Right\n" + keys("Down", 6) +
                                         "dump\nkey Right\ndump\nkey Right\ndump\nkey Up\n" +
                                         keys("Up", 4) + "dump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -239,14 +239,14 @@ TEST(Screen, WidthNoteAndContents) {
 }
 
 TEST(Screen, Wq1AndWk1LabelsAlike) {
-    auto sheet = [](wks::Kind k) {
-        Writer w(k);
+    auto sheet = [](wks::KIND k) {
+        WRITER w(k);
         w.bof().dimensions(3, 2).label(0, 0, "Left side").label(2, 0, "ab", '^').label(3, 0, "=", '\\');
         w.number(1, 1, 2.5, 0x81).eof();
         return w.bytes;
     };
-    zrtest::Run wk1 = show(sheet(wks::WK1), "dump\nkey Esc\n", "S.WK1");
-    zrtest::Run wq1 = show(sheet(wks::WQ1), "dump\nkey Esc\n", "S.wq1");
+    zrtest::RUN wk1 = show(sheet(wks::WK1), "dump\nkey Esc\n", "S.WK1");
+    zrtest::RUN wq1 = show(sheet(wks::WQ1), "dump\nkey Esc\n", "S.wq1");
     ASSERT_EQ(wk1.status, 0) << wk1.err;
     ASSERT_EQ(wq1.status, 0) << wq1.err;
     EXPECT_EQ(wk1.dumps[0].row(4), pad80("1   Left side            ab    ========="));
@@ -255,14 +255,14 @@ TEST(Screen, Wq1AndWk1LabelsAlike) {
 }
 
 TEST(Screen, NameWithoutExtension) {
-    zrtest::Run run = show(grid_sheet(2, 2), "dump\nkey Esc\n", "sheet");
+    zrtest::RUN run = show(grid_sheet(2, 2), "dump\nkey Esc\n", "sheet");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(4), pad80(number_col(1) + cells9({"0", "1"})));
     EXPECT_EQ(run.dumps[0].row(25), pad80("sheet"));
 }
 
 TEST(Screen, DescendingColumnsAndLongHeader) {
-    Writer w;
+    WRITER w;
     w.bof().dimensions(3, 1).window(9);
     for (int i = 0; i < 45; i++) w.record(100, std::string(996, 'x'));
     w.integer(3, 0, 3).integer(2, 0, 2).integer(1, 0, 1).integer(0, 0, 0);
@@ -270,7 +270,7 @@ TEST(Screen, DescendingColumnsAndLongHeader) {
     w.record(101, std::string(20000 - 4, 'y'));
     w.record(101, std::string(39995 - 4 * 11 - 20000 - 4, 'y'));
     w.integer(1, 1, 11).eof();
-    zrtest::Run run = show(w.bytes, "dump\nkey Esc\n");
+    zrtest::RUN run = show(w.bytes, "dump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(4), pad80(number_col(1) + cells9({"0", "1", "2", "3"})));
     EXPECT_EQ(run.dumps[0].row(5), pad80(number_col(2) + cells9({"", "11"})));
@@ -281,14 +281,14 @@ TEST(Screen, MouseClicksThatDoNothing) {
     for (const char* at : {"20 2", "40 3", "2 10", "4 6", "10 1", "60 1", "30 25"})
         script += std::string("mouse ") + at + " left\nmouse " + at + "\n";
     script += "mouse 1 3\ndump\nkey Esc\n";
-    zrtest::Run run = show(grid_sheet(30, 30), script);
+    zrtest::RUN run = show(grid_sheet(30, 30), script);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[1].text, run.dumps[0].text);
     EXPECT_EQ(run.dumps[1].attr, run.dumps[0].attr);
 }
 
 TEST(Screen, MouseClicksACellAndTheMenu) {
-    zrtest::Run run = show(grid_sheet(30, 30),
+    zrtest::RUN run = show(grid_sheet(30, 30),
                            "wait 10\nmouse 15 5 left\nmouse 15 5\ndump\n"
                            "mouse 80 24 left\nmouse 80 24\ndump\n"
                            "mouse 36 1 left\nmouse 36 1\ndump\n"
@@ -306,16 +306,16 @@ TEST(Screen, MouseClicksACellAndTheMenu) {
 }
 
 TEST(Screen, HeldButtonOnTheMenuActsOnce) {
-    zrtest::Run run = show(grid_sheet(100, 8), "wait 10\nmouse 36 1 left\nwait 2000\nmouse 36 1\ndump\nkey Esc\n");
+    zrtest::RUN run = show(grid_sheet(100, 8), "wait 10\nmouse 36 1 left\nwait 2000\nmouse 36 1\ndump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(4), pad80(grid_row(20, 0)));
 }
 
 TEST(Screen, Wr1KeepsTheGlobalWidth) {
-    Writer w(wks::WR1);
+    WRITER w(wks::WR1);
     w.bof().dimensions(2, 1).window(9).colwidth(1, 12).integer(0, 0, 1).integer(1, 0, 2).integer(2, 0, 3);
     w.eof();
-    zrtest::Run run = show(w.bytes, "key Right\ndump\nkey Esc\n", "SHEET.wr1");
+    zrtest::RUN run = show(w.bytes, "key Right\ndump\nkey Esc\n", "SHEET.wr1");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(2), pad80("B1:   2"));
     EXPECT_EQ(run.dumps[0].row(4), pad80(number_col(1) + cells9({"1", "2", "3"})));
@@ -323,11 +323,11 @@ TEST(Screen, Wr1KeepsTheGlobalWidth) {
 }
 
 TEST(Screen, PasswordBeforeTheFirstCell) {
-    Writer w;
+    WRITER w;
     w.bof().password().dimensions(1, 1).integer(0, 0, 1).eof();
-    zrtest::Run run = show(w.bytes, "key a\n");
+    zrtest::RUN run = show(w.bytes, "key a\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    const zrtest::Dump& d = run.last();
+    const zrtest::DUMP& d = run.last();
     EXPECT_EQ(d.row(10).substr(0, 16), std::string(16, ' '));
     std::string left(16, ' ');
     EXPECT_EQ(d.row(12), pad80(left + "│   Unable To View Password Protected File.   │"));
@@ -339,25 +339,25 @@ TEST(Screen, PasswordBeforeTheFirstCell) {
 }
 
 TEST(Screen, PasswordAfterTheFirstCellIsNotNoticed) {
-    Writer w;
+    WRITER w;
     w.bof().dimensions(1, 1).integer(0, 0, 1).password().integer(1, 0, 2).eof();
-    zrtest::Run run = show(w.bytes, "dump\nkey Esc\n");
+    zrtest::RUN run = show(w.bytes, "dump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(4), pad80(number_col(1) + cells9({"1", "2"})));
 }
 
 TEST(Screen, Failures) {
     std::string dir = zrtest::scratch_dir();
-    zrtest::Run absent = zrtest::run("zrcalc", {"absent.wk1"}, "key Esc\n", {}, dir);
+    zrtest::RUN absent = zrtest::run("zrcalc", {"absent.wk1"}, "key Esc\n", {}, dir);
     EXPECT_EQ(absent.status, 255);
     EXPECT_NE(absent.err.find("absent.wk1"), std::string::npos) << absent.err;
     EXPECT_EQ(absent.last().row(1), pad80(""));
 
-    Writer nocell, nodims;
+    WRITER nocell, nodims;
     nocell.bof().dimensions(1, 1).eof();
     nodims.bof().integer(0, 0, 1).eof();
     for (const std::string& bytes : {std::string(), nocell.bytes, nodims.bytes}) {
-        zrtest::Run run = show(bytes, "key Esc\n");
+        zrtest::RUN run = show(bytes, "key Esc\n");
         EXPECT_EQ(run.status, 255);
         EXPECT_NE(run.err.find("SHEET.WK1"), std::string::npos) << run.err;
         // The reading box stays; the cursor stays hidden.
@@ -375,9 +375,9 @@ TEST(Screen, RealLotusSheet) {
     std::string path = corpus_file("KSBASE.WK1");
     if (path.empty()) GTEST_SKIP() << "KSBASE.WK1 is not there";
     std::string bytes = zrtest::read_file(path);
-    zrtest::Run run = show(bytes, "dump\nkey Esc\n", "KSBASE.WK1");
+    zrtest::RUN run = show(bytes, "dump\nkey Esc\n", "KSBASE.WK1");
     ASSERT_EQ(run.status, 0) << run.err;
-    const zrtest::Dump& d = run.dumps[0];
+    const zrtest::DUMP& d = run.dumps[0];
     EXPECT_EQ(d.row(2), pad80("A1: [W5] 'OBSERV"));
     EXPECT_EQ(d.row(3), pad80("      A        B        C       D    E  F     G    H   I      J        K"));
     EXPECT_EQ(d.row(4), pad80("1   OBSERV   DATE       X      Y    SOTEXT DEPTH  R   LSF    KS      STERR"));
@@ -391,16 +391,16 @@ namespace {
 // A size change keeps the cursor's cell and the top-left cell; the top row
 // moves down only when the cursor's row no longer fits.
 TEST(Screen, ResizeKeepsTheCellAndTheTopLeft) {
-    zrtest::Run run = show(grid_sheet(100, 20), keys("Right", 2) + keys("Down", 30) +
+    zrtest::RUN run = show(grid_sheet(100, 20), keys("Right", 2) + keys("Down", 30) +
                                                     "resize 25\ndump\nresize 50\ndump\nkey Esc\n",
                            "SHEET.WK1", true, {{"ZR_ROWS", "40"}});
     ASSERT_EQ(run.status, 0) << run.err;
-    struct Expect {
+    struct EXPECT {
         int rows, top, cursor_row;
     } want[] = {{25, 10, 24}, {50, 10, 24}};
     for (size_t i = 0; i < 2; i++) {
         SCOPED_TRACE(i);
-        const zrtest::Dump& d = run.dumps.at(i);
+        const zrtest::DUMP& d = run.dumps.at(i);
         ASSERT_EQ(d.rows, want[i].rows);
         EXPECT_EQ(d.row(1), pad80(menu));
         EXPECT_EQ(d.row(2).substr(0, 4), "C31:");
@@ -432,9 +432,9 @@ std::string glyphs(const std::string& bytes) {
 TEST(Screen, Utf8LabelsByCells) {
     const std::string e_acute = "\xC3\xA9", han = "\xE6\xBC\xA2", mark = "\xCC\x81";
     const std::string spill = e_acute + han + "e" + mark + " spills over";
-    struct Case {
+    struct CASE {
         const char* what;
-        wks::Kind kind;
+        wks::KIND kind;
         char prefix;
         std::string text;
         std::string row; // the grid line, trailing blanks dropped
@@ -450,23 +450,23 @@ TEST(Screen, Utf8LabelsByCells) {
         {"a number in B over a wide character's second cell", wks::WK1, '\'', "abcdefgh" + han + "xyz",
          "abcdefgh        5", true},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        Writer w(c.kind);
+        WRITER w(c.kind);
         w.bof().dimensions(2, 1).window(9).label(0, 0, c.text, c.prefix);
         if (c.number_in_b) w.integer(1, 0, 5);
         w.eof();
         std::string name = c.kind == wks::WQ1 ? "SHEET.WQ1" : "SHEET.WK1";
-        zrtest::Run run = show(w.bytes, "dump\nkey Esc\n", name, false, {{"ZR_CODEPAGE", "utf-8"}});
+        zrtest::RUN run = show(w.bytes, "dump\nkey Esc\n", name, false, {{"ZR_CODEPAGE", "utf-8"}});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(rtrim(run.dumps.at(0).row(4)), "1   " + c.row);
     }
     // The contents line takes the same layout; with no setting every byte is a cell.
-    Writer w;
+    WRITER w;
     w.bof().dimensions(2, 1).window(9).label(0, 0, spill).eof();
-    zrtest::Run utf8 = show(w.bytes, "dump\nkey Esc\n", "SHEET.WK1", false, {{"ZR_CODEPAGE", "utf-8"}});
+    zrtest::RUN utf8 = show(w.bytes, "dump\nkey Esc\n", "SHEET.WK1", false, {{"ZR_CODEPAGE", "utf-8"}});
     EXPECT_EQ(rtrim(utf8.dumps.at(0).row(2)), "A1:  '" + spill);
-    zrtest::Run plain = show(w.bytes, "dump\nkey Esc\n");
+    zrtest::RUN plain = show(w.bytes, "dump\nkey Esc\n");
     EXPECT_EQ(rtrim(plain.dumps.at(0).row(4)), "1   " + glyphs(spill));
     EXPECT_EQ(rtrim(plain.dumps.at(0).row(2)), "A1:  '" + glyphs(spill));
 }

@@ -9,20 +9,20 @@
 #include "headless.h"
 
 // A test's worksheet state; its memory and file go with it.
-struct HeldCalc : CALC {
-    HeldCalc() { calc_reset(*this); }
-    ~HeldCalc() { calc_reset(*this); }
-    HeldCalc(const HeldCalc&) = delete;
-    HeldCalc& operator=(const HeldCalc&) = delete;
+struct HELD_CALC : CALC {
+    HELD_CALC() { calc_reset(*this); }
+    ~HELD_CALC() { calc_reset(*this); }
+    HELD_CALC(const HELD_CALC&) = delete;
+    HELD_CALC& operator=(const HELD_CALC&) = delete;
 };
 
-inline HeaderResult load_file(CALC& calc, const std::string& path, Variant v) {
+inline HEADER_RESULT load_file(CALC& calc, const std::string& path, VARIANT v) {
     calc_reset(calc);
     calc.variant = v;
     return read_sheet(calc, open(path.c_str(), O_RDONLY));
 }
 
-inline HeaderResult load(CALC& calc, const std::string& bytes, Variant v = V_LOTUS) {
+inline HEADER_RESULT load(CALC& calc, const std::string& bytes, VARIANT v = V_LOTUS) {
     std::string path = zrtest::scratch_dir() + "/sheet";
     zrtest::write_file(path, bytes);
     return load_file(calc, path, v);

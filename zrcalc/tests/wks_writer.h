@@ -7,7 +7,7 @@
 
 namespace wks {
 
-enum Kind { WKS, WK1, WR1, WQ1 };
+enum KIND { WKS, WK1, WR1, WQ1 };
 
 inline void u16(std::string& s, unsigned v) {
     s += char(v & 0xFF);
@@ -24,24 +24,24 @@ inline void f64(std::string& s, double v) {
 inline uint8_t fmt(int type, int low) { return uint8_t(0x80 | type << 4 | low); }
 constexpr uint8_t FIXED2 = 0x82, GENERAL = 0xF1, DEFAULT = 0xFF, DMY = 0xF2;
 
-struct Writer {
-    Kind kind;
+struct WRITER {
+    KIND kind;
     std::string bytes;
 
-    explicit Writer(Kind k = WK1) : kind(k) {}
+    explicit WRITER(KIND k = WK1) : kind(k) {}
 
-    Writer& record(unsigned op, const std::string& body) {
+    WRITER& record(unsigned op, const std::string& body) {
         u16(bytes, op);
         u16(bytes, unsigned(body.size()));
         bytes += body;
         return *this;
     }
-    Writer& bof() {
+    WRITER& bof() {
         std::string b;
         u16(b, kind == WKS ? 0x404 : kind == WQ1 ? 0x5120 : kind == WR1 ? 0x405 : 0x406);
         return record(0, b);
     }
-    Writer& dimensions(int last_col, int last_row) {
+    WRITER& dimensions(int last_col, int last_row) {
         std::string b;
         u16(b, 0);
         u16(b, 0);
@@ -50,38 +50,38 @@ struct Writer {
         return record(6, b);
     }
     // Window settings with the global column width (a 31-byte body as Lotus writes).
-    Writer& window(int width) {
+    WRITER& window(int width) {
         std::string b(31, '\0');
         b[4] = char(0x71);
         b[6] = char(width);
         return record(7, b);
     }
-    Writer& colwidth(int col, int width) {
+    WRITER& colwidth(int col, int width) {
         std::string b;
         u16(b, unsigned(col));
         b += char(width);
         return record(8, b);
     }
-    Writer& password() { return record(75, std::string(4, '\x11')); }
+    WRITER& password() { return record(75, std::string(4, '\x11')); }
     static std::string header(uint8_t f, int col, int row) {
         std::string b(1, char(f));
         u16(b, unsigned(col));
         u16(b, unsigned(row));
         return b;
     }
-    Writer& blank(int col, int row, uint8_t f = DEFAULT) { return record(12, header(f, col, row)); }
-    Writer& integer(int col, int row, int v, uint8_t f = DEFAULT) {
+    WRITER& blank(int col, int row, uint8_t f = DEFAULT) { return record(12, header(f, col, row)); }
+    WRITER& integer(int col, int row, int v, uint8_t f = DEFAULT) {
         std::string b = header(f, col, row);
         u16(b, unsigned(v) & 0xFFFF);
         return record(13, b);
     }
-    Writer& number(int col, int row, double v, uint8_t f = DEFAULT) {
+    WRITER& number(int col, int row, double v, uint8_t f = DEFAULT) {
         std::string b = header(f, col, row);
         f64(b, v);
         return record(14, b);
     }
     // A label in the file's own layout; prefix one of ' " ^ \.
-    Writer& label(int col, int row, const std::string& text, char prefix = '\'',
+    WRITER& label(int col, int row, const std::string& text, char prefix = '\'',
                   uint8_t f = DEFAULT) {
         std::string b = header(f, col, row);
         b += prefix;
@@ -96,7 +96,7 @@ struct Writer {
         return record(15, b);
     }
     // A formula cell: its value, then a formula of one constant (+value).
-    Writer& formula(int col, int row, double v, uint8_t f = DEFAULT) {
+    WRITER& formula(int col, int row, double v, uint8_t f = DEFAULT) {
         std::string b = header(f, col, row);
         f64(b, v);
         std::string code;
@@ -107,7 +107,7 @@ struct Writer {
         b += code;
         return record(16, b);
     }
-    Writer& eof() { return record(1, ""); }
+    WRITER& eof() { return record(1, ""); }
 };
 
 } // namespace wks

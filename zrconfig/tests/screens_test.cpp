@@ -18,18 +18,18 @@
 
 namespace {
 
-using Result = zrtest::Run;
+using RESULT = zrtest::RUN;
 
 const char* const NAMES[] = {"ZR.EXE", "ZW.EXE", "ZN.EXE", "ZK.EXE", "ZRV.ZR"};
 
 // Where each fixture's block lies: a big file, a short one, a marker at the
 // window's very edge, a block ending the file.
-struct Layout {
+struct BLOCK_PLACE {
     size_t before, after;
 };
-const Layout LAYOUT[] = {{40000, 1200}, {100, 30}, {2000, 30000 - 516}, {500, 25000}, {0, 0}};
+const BLOCK_PLACE LAYOUT[] = {{40000, 1200}, {100, 30}, {2000, 30000 - 516}, {500, 25000}, {0, 0}};
 
-struct Suite {
+struct SUITE {
     std::string dir;
     std::map<std::string, std::string> original;
     std::map<std::string, size_t> at; // file offset of the block
@@ -46,8 +46,8 @@ struct Suite {
     }
 };
 
-Suite make_suite(std::string dir = "", const std::vector<std::string>& only = {}) {
-    Suite s;
+SUITE make_suite(std::string dir = "", const std::vector<std::string>& only = {}) {
+    SUITE s;
     s.dir = dir.empty() ? zrtest::scratch_dir() : dir;
     for (int i = 0; i < 5; i++) {
         std::string n = NAMES[i];
@@ -60,7 +60,7 @@ Suite make_suite(std::string dir = "", const std::vector<std::string>& only = {}
     return s;
 }
 
-Result run(const Suite& s, const std::string& script, std::map<std::string, std::string> env = {}) {
+RESULT run(const SUITE& s, const std::string& script, std::map<std::string, std::string> env = {}) {
     return zrtest::run("zrconfig", {}, script, env, s.dir);
 }
 
@@ -112,15 +112,15 @@ std::string walked(std::string b, char choice) {
     return b;
 }
 
-bool shows(const zrtest::Dump& d, int r, const std::string& text) {
+bool shows(const zrtest::DUMP& d, int r, const std::string& text) {
     return d.row(r).find(text) != std::string::npos;
 }
 
 // --- the start, the menu and the write sets
 
 TEST(Zrconfig, NoticeAndMenu) {
-    Suite s = make_suite();
-    Result r = run(s, "dump\nkey Space\ndump\nkey Down\ndump\nkey Up\nkey Up\nkey Enter\n");
+    SUITE s = make_suite();
+    RESULT r = run(s, "dump\nkey Space\ndump\nkey Down\ndump\nkey Up\nkey Up\nkey Enter\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_GE(r.dumps.size(), 4u);
     const auto& notice = r.dumps[0];
@@ -148,8 +148,8 @@ TEST(Zrconfig, NoticeAndMenu) {
 }
 
 TEST(Zrconfig, MenuIgnoresEscAndTakesHotKeysInEitherCase) {
-    Suite s = make_suite();
-    Result r = run(s, "key Space\nkey Esc\nkey x\nkey E\n");
+    SUITE s = make_suite();
+    RESULT r = run(s, "key Space\nkey Esc\nkey x\nkey E\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.last().event, "exit 0");
     r = run(s, "key Space\nkey w\ndump\n");
@@ -171,8 +171,8 @@ TEST(Zrconfig, EachChoiceWritesItsSet) {
     };
     for (auto& [choice, set] : sets) {
         SCOPED_TRACE(std::string("choice ") + choice);
-        Suite s = make_suite();
-        Result r = run(s, start(choice) + walk(choice) + "dump\nkey y\nkey e\n");
+        SUITE s = make_suite();
+        RESULT r = run(s, start(choice) + walk(choice) + "dump\nkey y\nkey e\n");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(shows(r.dumps[0], 10, "Save changes? (Y/N) Y"));
         std::string expect = walked(s.block_of(set.first), choice);
@@ -184,9 +184,9 @@ TEST(Zrconfig, EachChoiceWritesItsSet) {
 }
 
 TEST(Zrconfig, AnswerNWritesNothingAndEnterKeepsTheAnswer) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     // An extended key and other letters are ignored; N is echoed and kept.
-    Result r = run(s, start('R') + "key F10\nkey F1\nkey q\ndump\nkey n\nkey e\n");
+    RESULT r = run(s, start('R') + "key F10\nkey F1\nkey q\ndump\nkey n\nkey e\n");
     ASSERT_EQ(r.status, 0);
     EXPECT_TRUE(shows(r.dumps[0], 10, "Save changes? (Y/N) Y"));
     EXPECT_EQ(r.dumps[0].attr_at(45, 10), 79);
@@ -198,9 +198,9 @@ TEST(Zrconfig, AnswerNWritesNothingAndEnterKeepsTheAnswer) {
 }
 
 TEST(Zrconfig, MissingFileOfTheWriteSetEndsTheRun) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     unlink((s.dir + "/ZN.EXE").c_str());
-    Result r = run(s, start('C') + walk('C') + "key y\n");
+    RESULT r = run(s, start('C') + walk('C') + "key y\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.last().row(1), zrtest::pad80("Can't find ZN.EXE"));
     std::string blk = s.block_of("ZR.EXE");
@@ -209,8 +209,8 @@ TEST(Zrconfig, MissingFileOfTheWriteSetEndsTheRun) {
 }
 
 TEST(Zrconfig, MissingOrWrongBlockFileEndsTheRun) {
-    Suite s = make_suite({}, {"ZW.EXE"});
-    Result r = run(s, start('R'));
+    SUITE s = make_suite({}, {"ZW.EXE"});
+    RESULT r = run(s, start('R'));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.last().row(1), zrtest::pad80("Can't find ZR.EXE"));
     EXPECT_NE(r.err.find("ZR.EXE"), std::string::npos);
@@ -226,10 +226,10 @@ TEST(Zrconfig, MissingOrWrongBlockFileEndsTheRun) {
 }
 
 TEST(Zrconfig, WrongVersionInTheWriteSetIsSkipped) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     std::string bad = fixture::filler(3000, 11);
     zrtest::write_file(s.dir + "/ZRV.ZR", bad);
-    Result r = run(s, start('R') + "key F10\nkey y\ndump\nkey e\n");
+    RESULT r = run(s, start('R') + "key F10\nkey y\ndump\nkey e\n");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.dumps[0].bells, 1);
     EXPECT_EQ(zrtest::read_file(s.dir + "/ZRV.ZR"), bad);
@@ -238,9 +238,9 @@ TEST(Zrconfig, WrongVersionInTheWriteSetIsSkipped) {
 
 // Found along PATH: written there, and the next file looked for there first.
 TEST(Zrconfig, FileFoundAlongPath) {
-    Suite here = make_suite({}, {"ZW.EXE", "ZRV.ZR"});
-    Suite there = make_suite({}, {"ZR.EXE", "ZRV.ZR"});
-    Result r = zrtest::run("zrconfig", {}, start('R') + "key F10\nkey y\nkey e\n",
+    SUITE here = make_suite({}, {"ZW.EXE", "ZRV.ZR"});
+    SUITE there = make_suite({}, {"ZR.EXE", "ZRV.ZR"});
+    RESULT r = zrtest::run("zrconfig", {}, start('R') + "key F10\nkey y\nkey e\n",
                         {{"PATH", "/nonexistent:" + there.dir}}, here.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string blk = walked(there.block_of("ZR.EXE"), 'K');
@@ -252,7 +252,7 @@ TEST(Zrconfig, FileFoundAlongPath) {
 // A file that cannot be written is reported and the set goes on. Root
 // writes read-only files, so root runs the program as nobody.
 TEST(Zrconfig, WriteThatFailsIsReported) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     std::string program = zrtest::bin("zrconfig");
     if (geteuid() == 0) {
         if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv";
@@ -270,7 +270,7 @@ TEST(Zrconfig, WriteThatFailsIsReported) {
         chmod(program.c_str(), 0755);
     }
     chmod((s.dir + "/ZW.EXE").c_str(), 0444);
-    Result r = zrtest::run(program, {}, start('P') + walk('P') + "key y\ndump\nkey e\n", {}, s.dir);
+    RESULT r = zrtest::run(program, {}, start('P') + walk('P') + "key y\ndump\nkey e\n", {}, s.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(shows(r.dumps[0], 22, "Unable to write ZW.EXE."));
     EXPECT_NE(r.err.find("ZW.EXE"), std::string::npos);
@@ -282,7 +282,7 @@ TEST(Zrconfig, WriteThatFailsIsReported) {
 // A file size limit 96 bytes into ZW.EXE's block cuts its write there: the
 // old block stays whole and the reason is the real one.
 TEST(Zrconfig, WriteCutOffInsideTheBlockKeepsTheOldBlock) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     const size_t before = 1 << 20;
     s.original["ZW.EXE"] = fixture::file(before, fixture::block(2), 100, 9);
     s.at["ZW.EXE"] = before + 10;
@@ -296,7 +296,7 @@ TEST(Zrconfig, WriteCutOffInsideTheBlockKeepsTheOldBlock) {
     getrlimit(RLIMIT_FSIZE, &old_limit);
     rlimit limit{rlim_t(before + 10 + 96), old_limit.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    Result r = run(s, start('P') + walk('P') + "key y\ndump\nkey e\n");
+    RESULT r = run(s, start('P') + walk('P') + "key y\ndump\nkey e\n");
     setrlimit(RLIMIT_FSIZE, &old_limit);
     sigaction(SIGXFSZ, &old_action, nullptr);
 
@@ -320,9 +320,9 @@ bool own_tmpfs(const std::string& dir, const char* options) {
 TEST(Zrconfig, ReadOnlyFileSystemIsNamed) {
     std::string dir = zrtest::scratch_dir();
     if (!own_tmpfs(dir, "size=1m")) GTEST_SKIP() << "cannot mount a tmpfs here";
-    Suite s = make_suite(dir, {"ZW.EXE"});
+    SUITE s = make_suite(dir, {"ZW.EXE"});
     ASSERT_EQ(mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    Result r = run(s, start('W') + walk('W') + "key y\ndump\nkey e\n");
+    RESULT r = run(s, start('W') + walk('W') + "key y\ndump\nkey e\n");
     umount2(dir.c_str(), MNT_DETACH);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(shows(r.dumps[0], 22, "Unable to write ZW.EXE. Read-only file system")) << r.dumps[0].row(22);
@@ -349,9 +349,9 @@ TEST(Zrconfig, FullFileSystemLeavesTheBlockAsItWas) {
     }
     close(fill);
 
-    Suite s;
+    SUITE s;
     s.dir = dir;
-    Result r = run(s, start('W') + walk('W') + "key y\ndump\nkey e\n");
+    RESULT r = run(s, start('W') + walk('W') + "key y\ndump\nkey e\n");
     std::string now = zrtest::read_file(path);
     umount2(dir.c_str(), MNT_DETACH);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -363,8 +363,8 @@ TEST(Zrconfig, FullFileSystemLeavesTheBlockAsItWas) {
 // --- the screens
 
 TEST(Zrconfig, ScreenOneUpStaysAndViewerDefault) {
-    Suite s = make_suite();
-    Result r = run(s, start('W') + "type d:\\zr\nkey Up\ndump\nkey F10\nkey y\nkey e\n");
+    SUITE s = make_suite();
+    RESULT r = run(s, start('W') + "type d:\\zr\nkey Up\ndump\nkey F10\nkey y\nkey e\n");
     ASSERT_EQ(r.status, 0);
     EXPECT_TRUE(shows(r.dumps[0], 4, "In order for Quorvane"));
     EXPECT_EQ(r.dumps[0].row(12), zrtest::pad80("         D:\\ZR"));
@@ -388,8 +388,8 @@ TEST(Zrconfig, ScreenOneUpStaysAndViewerDefault) {
 }
 
 TEST(Zrconfig, ScreenOneShowsTheFieldAsTypedAndStoresUpperCase) {
-    Suite s = make_suite();
-    Result r = run(s, start('W') + "dump\ntype ab\ndump\nkey Enter\ndump\n");
+    SUITE s = make_suite();
+    RESULT r = run(s, start('W') + "dump\ntype ab\ndump\nkey Enter\ndump\n");
     const auto& before = r.dumps[0];
     EXPECT_EQ(before.row(12), zrtest::pad80("         c:\\quorvane"));
     EXPECT_EQ(before.attr_at(10, 12), 79);
@@ -403,7 +403,7 @@ TEST(Zrconfig, ScreenOneShowsTheFieldAsTypedAndStoresUpperCase) {
     EXPECT_TRUE(shows(r.dumps[2], 15, "   I want Quorvane to operate in 43/50 row"));
 }
 
-struct EditCase {
+struct EDIT_CASE {
     std::string keys;
     std::string field;
 };
@@ -411,7 +411,7 @@ struct EditCase {
 // The line editor on screen 1 (field of size 67 holding "c:\quorvane").
 TEST(Zrconfig, LineEditor) {
     std::string full(66, 'a');
-    const EditCase cases[] = {
+    const EDIT_CASE cases[] = {
         {"type x\n", "X"},
         {"key Right\ntype x\n", "CX\\QUORVANE"},
         {"key Ins\nkey Right\ntype x\n", "CX:\\QUORVANE"},
@@ -425,8 +425,8 @@ TEST(Zrconfig, LineEditor) {
     // Insert stays on from one field to the next, so each case runs alone.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
-        Suite s = make_suite({}, {"ZW.EXE"});
-        Result r = run(s, start('W') + c.keys + "key F10\nkey y\nkey e\n");
+        SUITE s = make_suite({}, {"ZW.EXE"});
+        RESULT r = run(s, start('W') + c.keys + "key F10\nkey y\nkey e\n");
         ASSERT_EQ(r.status, 0);
         std::string b = s.block_of("ZW.EXE");
         std::string blk = s.now("ZW.EXE").substr(s.at.at("ZW.EXE"), 506);
@@ -439,8 +439,8 @@ TEST(Zrconfig, LineEditor) {
 }
 
 TEST(Zrconfig, InsertSwitchShowsLargeCursorAndIsKept) {
-    Suite s = make_suite();
-    Result r = run(s, start('R') + "dump\nkey Ins\ndump\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ndump\n");
+    SUITE s = make_suite();
+    RESULT r = run(s, start('R') + "dump\nkey Ins\ndump\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ndump\n");
     EXPECT_EQ(r.dumps[0].cursor_shape, "normal");
     EXPECT_EQ(r.dumps[1].cursor_shape, "large");
     // Screen 5's first field starts in insert mode too.
@@ -451,9 +451,9 @@ TEST(Zrconfig, InsertSwitchShowsLargeCursorAndIsKept) {
 }
 
 TEST(Zrconfig, ScreenFiveF10EndsAtOnceScreenSixEditsTheName) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     // W: 1, 4, 5 -> F10 on the editor's directory.
-    Result r = run(s, start('W') + "key Enter\nkey Enter\ndump\nkey F10\ndump\n");
+    RESULT r = run(s, start('W') + "key Enter\nkey Enter\ndump\nkey F10\ndump\n");
     EXPECT_EQ(r.dumps[0].row(13), zrtest::pad80("         e.exe"));
     EXPECT_TRUE(shows(r.dumps[1], 10, "Save changes?"));
     // 6: F10 on the directory, the name is still edited, then the sequence ends.
@@ -465,13 +465,13 @@ TEST(Zrconfig, ScreenFiveF10EndsAtOnceScreenSixEditsTheName) {
 }
 
 TEST(Zrconfig, ScreenThirteenAnswers) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     // N: 1, 3, 4, 5, 6, 12, 13.
     std::string to13 = start('N') + "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
                                     "key Enter\nkey Enter\n";
     // Up on the second answer returns to the first; F10 on the first still
     // takes the second.
-    Result r = run(s, to13 + "dump\nkey y\nkey Enter\nkey n\nkey Up\ndump\nkey F10\nkey y\ndump\nkey Enter\n"
+    RESULT r = run(s, to13 + "dump\nkey y\nkey Enter\nkey n\nkey Up\ndump\nkey F10\nkey y\ndump\nkey Enter\n"
                            "dump\nkey y\nkey e\n");
     ASSERT_EQ(r.status, 0);
     const auto& first = r.dumps[0];
@@ -494,10 +494,10 @@ TEST(Zrconfig, ScreenThirteenAnswers) {
 }
 
 TEST(Zrconfig, ScreenFifteenPrinter) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     std::string to15 = start('N') + "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
                                     "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
-    Result r = run(s, to15 + "dump\nkey Esc\nkey Backspace\ntype A\nkey Enter\ndump\nkey n\nkey Up\ndump\n"
+    RESULT r = run(s, to15 + "dump\nkey Esc\nkey Backspace\ntype A\nkey Enter\ndump\nkey n\nkey Up\ndump\n"
                            "key F10\nkey y\nkey e\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.dumps[0].row(20), zrtest::pad80("         printer when it's finished printing? (Y/N) Y"));
@@ -514,9 +514,9 @@ TEST(Zrconfig, ScreenFifteenPrinter) {
 }
 
 TEST(Zrconfig, ScreenSixteenAndZkColours) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     // K: 1, 4, 9, 16, 17, 19; Up on ZK's first item shows 16 again, Up there 9.
-    Result r = run(s, start('K') + "key Enter\nkey Enter\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
+    RESULT r = run(s, start('K') + "key Enter\nkey Enter\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
                                 "key Up\ndump\nkey Up\ndump\n");
     const auto& s16 = r.dumps[0];
     EXPECT_EQ(s16.row(10), zrtest::pad80("     I want the screen blanked after 5 minutes of non use (Y/N)      Y"));
@@ -535,8 +535,8 @@ TEST(Zrconfig, ScreenSixteenAndZkColours) {
 }
 
 TEST(Zrconfig, ColourChartAndSamples) {
-    Suite s = make_suite();
-    Result r = run(s, start('C') + "dump\nkey F10\ndump\n");
+    SUITE s = make_suite();
+    RESULT r = run(s, start('C') + "dump\nkey F10\ndump\n");
     const auto& d = r.dumps[0];
     EXPECT_EQ(d.row(1), zrtest::pad80("                              Colors for ZR and ZW"));
     EXPECT_EQ(d.row(2).substr(0, 15), "[  0][  1][  2]");
@@ -563,12 +563,12 @@ TEST(Zrconfig, ColourChartAndSamples) {
 }
 
 TEST(Zrconfig, ColourEntryTakesValueModulo256) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     // Item 10 set to 300: shown as typed, stored as 44, samples of rows 15
     // and 21 recoloured; back on it, the entry starts from 44.
     std::string down9;
     for (int i = 0; i < 9; i++) down9 += "key Down\n";
-    Result r = run(s, start('C') + down9 + "type 300\nkey Down\ndump\nkey Up\ndump\ntype 12a34\n"
+    RESULT r = run(s, start('C') + down9 + "type 300\nkey Down\ndump\nkey Up\ndump\ntype 12a34\n"
                                 "key Enter\ndump\nkey F10\nkey F10\nkey y\nkey e\n");
     ASSERT_EQ(r.status, 0);
     const auto& d = r.dumps[0];
@@ -588,8 +588,8 @@ TEST(Zrconfig, ColourEntryTakesValueModulo256) {
 TEST(Zrconfig, MonoSetInModes7And64) {
     for (const char* mode : {"7", "64"}) {
         SCOPED_TRACE(mode);
-        Suite s = make_suite();
-        Result r = run(s, start('C') + "key Down\ndump\ntype 99\nkey F10\nkey F10\nkey y\nkey e\n",
+        SUITE s = make_suite();
+        RESULT r = run(s, start('C') + "key Down\ndump\ntype 99\nkey F10\nkey F10\nkey y\nkey e\n",
                     {{"ZR_MODE", mode}, {"ZR_ROWS", std::string(mode) == "64" ? "50" : "25"}});
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.dumps[0].attr_at(57, 13), 23); // byte 323
@@ -601,9 +601,9 @@ TEST(Zrconfig, MonoSetInModes7And64) {
 }
 
 TEST(Zrconfig, ColourEditorUpOnFirstItem) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     // R: lands on 15; C: on to the ZK editor, where Up comes back.
-    Result r = run(s, start('R') + std::string(walk('R')).replace(walk('R').rfind("key F10"), 7, "key Up") +
+    RESULT r = run(s, start('R') + std::string(walk('R')).replace(walk('R').rfind("key F10"), 7, "key Up") +
                        "dump\n");
     EXPECT_TRUE(shows(r.dumps[0], 9, "Enter set up string here."));
     r = run(s, start('C') + "key Up\ndump\nkey Up\ndump\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
@@ -629,11 +629,11 @@ TEST(Zrconfig, ColourEditorUpOnFirstItem) {
 
 // Of two markers the first is used; the second block stays as it was.
 TEST(Zrconfig, FirstOfTwoMarkers) {
-    Suite s = make_suite();
+    SUITE s = make_suite();
     std::string second = fixture::block(9);
     std::string f = fixture::file(200, fixture::block(2), 300, 3) + fixture::file(0, second, 40, 4);
     zrtest::write_file(s.dir + "/ZW.EXE", f);
-    Result r = run(s, start('W') + "type d:\\q\nkey F10\nkey y\nkey e\n");
+    RESULT r = run(s, start('W') + "type d:\\q\nkey F10\nkey y\nkey e\n");
     ASSERT_EQ(r.status, 0);
     std::string now = s.now("ZW.EXE");
     EXPECT_EQ(now.substr(210, 5), std::string("D:\\Q") + std::string(1, 0));

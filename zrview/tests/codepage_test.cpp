@@ -22,7 +22,7 @@ const std::string E_ACUTE = "e\xCC\x81";
 TEST(CodePage, Utf8LinesCountCells)
 {
     const std::string a79(79, 'a'), a76(76, 'a');
-    struct Case {
+    struct CASE {
         const char* what;
         std::string bytes, keys;
         std::vector<std::string> rows; // rows 2 onward, trailing blanks dropped
@@ -89,7 +89,7 @@ TEST(CodePage, SwitchAndHex)
 // setting show their code page 437 glyphs.
 TEST(CodePage, CountriesCodePages)
 {
-    struct Case {
+    struct CASE {
         const char* codepage;
         std::string bytes, shown;
     } cases[] = {

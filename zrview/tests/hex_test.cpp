@@ -29,7 +29,7 @@ std::string hex_row(const std::string& file, size_t off)
     return zrtest::pad80(s + zrtest::glyphs(bytes));
 }
 
-void expect_hex_screen(const zrtest::Dump& d, const std::string& file, size_t from, int rows = 25)
+void expect_hex_screen(const zrtest::DUMP& d, const std::string& file, size_t from, int rows = 25)
 {
     EXPECT_EQ(d.row(1), HEAD_HEX);
     EXPECT_EQ(d.row(2), row(""));

@@ -30,7 +30,7 @@ TEST(Mouse, HeadingZones)
 {
     const std::string wrap_on = "key PgDn\nkey PgDn\nkey Down\n";
     const std::string wrap_off = "key F2\nkey Right\nkey Right\nkey PgDn\nkey Down\n";
-    struct Case {
+    struct CASE {
         const std::string* setup;
         int col;
         const char* key; // nullptr: the click does nothing
@@ -82,7 +82,7 @@ TEST(Mouse, NoMouse)
 }
 
 // PgDn label held: one page at once; after 9 steps of 30 ms one a step.
-int pages_moved(const zrtest::Run& r)
+int pages_moved(const zrtest::RUN& r)
 {
     std::string top = r.last().row(2);
     int line = std::stoi(top.substr(5));

@@ -12,7 +12,7 @@ std::string line_row(int n)
 
 TEST(Paging, PagesAndLines)
 {
-    struct Case {
+    struct CASE {
         const char* keys;
         int top; // line number on row 2
     } cases[] = {
@@ -67,7 +67,7 @@ TEST(Paging, DownStopsAtTheEnd)
 // mode's way back land on the same lines.
 TEST(Paging, AcrossWindowMovesAndBack)
 {
-    struct Case {
+    struct CASE {
         const char* what;
         std::vector<std::string> ends; // taken in turn
     } cases[] = {
@@ -220,7 +220,7 @@ TEST(Paging, ResizeKeepsTheTopLine)
                          "resize 50\ndump\nkey F1\nresize 30\ndump\n",
                          {{"ZR_ROWS", "40"}});
     ASSERT_GE(r.dumps.size(), 5u);
-    struct Expect {
+    struct EXPECT {
         int rows, top;
     } want[] = {{25, 39}, {25, 62}, {25, 39}, {50, 39}};
     for (size_t i = 0; i < 4; i++) {

@@ -22,7 +22,7 @@ std::string needles()
 }
 
 // Columns (from 1) of row r in the select attribute.
-std::vector<int> selected(const zrtest::Dump& d, int r)
+std::vector<int> selected(const zrtest::DUMP& d, int r)
 {
     std::vector<int> cols;
     for (int c = 1; c <= 80; c++)
@@ -34,7 +34,7 @@ std::vector<int> selected(const zrtest::Dump& d, int r)
 TEST(Search, ForwardNextPreviousAndNotFound)
 {
     const std::vector<int> word = {4, 5, 6, 7, 8, 9};
-    struct Case {
+    struct CASE {
         const char* what;
         std::string keys;
         std::string top;        // row 2
@@ -140,7 +140,7 @@ TEST(Search, AcrossBlocks)
     auto v = view(file, keys + "wait 100000\ndump\n");
     const auto& ds = v.run.dumps;
     ASSERT_GE(ds.size(), 6u);
-    auto offset = [](const zrtest::Dump& d) { return std::stoll(d.row(4).substr(0, 8), nullptr, 16); };
+    auto offset = [](const zrtest::DUMP& d) { return std::stoll(d.row(4).substr(0, 8), nullptr, 16); };
     EXPECT_EQ(offset(ds[0]), 0);
     EXPECT_EQ(offset(ds[1]), ((1 << 20) - 3) / 16 * 16);
     EXPECT_EQ(offset(ds[2]), int64_t(file.size() - 6) / 16 * 16);

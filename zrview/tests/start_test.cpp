@@ -7,7 +7,7 @@ using namespace zt;
 
 namespace {
 
-zrtest::Run run_words(const std::string& path, std::vector<std::string> words,
+zrtest::RUN run_words(const std::string& path, std::vector<std::string> words,
                       const std::string& script = "", const std::map<std::string, std::string>& env = {})
 {
     words.insert(words.begin(), path);
@@ -24,7 +24,7 @@ std::string sample()
 // Colours come from the command line only with exactly five words.
 TEST(Start, WordCounts)
 {
-    struct Case {
+    struct CASE {
         std::vector<std::string> words;
         int heading, text;
     } cases[] = {
@@ -86,7 +86,7 @@ TEST(Start, OtherKeysAreIgnored)
 TEST(Start, UnopenableFile)
 {
     std::string dir = zrtest::scratch_dir();
-    struct Case {
+    struct CASE {
         std::string path, reason;
     } cases[] = {
         {dir + "/MISSING.TXT", "No such file or directory"},

@@ -37,7 +37,7 @@ TEST(Text, LineBreaking)
     for (int i = 0; i < 5; i++)
         crlf += std::string(100, char('a' + i)) + "\r\n";
 
-    struct Case {
+    struct CASE {
         const char* what;
         std::string bytes, keys;
         std::vector<std::string> rows; // rows 2 onward
@@ -120,7 +120,7 @@ TEST(ZrviewDump, EveryPageAtTheRowsGiven)
         script += "key PgDn\ndump\n";
     script += "key Esc\n";
     for (int rows : {25, 12}) {
-        zt::Viewed v = zt::view(zt::numbered(50) + "tab\there\x01", script, {}, rows);
+        zt::VIEWED v = zt::view(zt::numbered(50) + "tab\there\x01", script, {}, rows);
         ASSERT_EQ(v.run.status, 0) << v.run.err;
         std::string expect;
         for (size_t k = 0; k < v.run.dumps.size() && v.run.dumps[k].event == "dump"; k++) {

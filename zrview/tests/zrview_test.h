@@ -47,18 +47,18 @@ inline std::string numbered(int n, bool open_end = false)
     return s;
 }
 
-struct Viewed {
+struct VIEWED {
     std::string path;
-    zrtest::Run run;
+    zrtest::RUN run;
 };
 
 // zrview on a file holding bytes, with the lister's five words (rows 25
 // unless given), the script and extra variables.
-inline Viewed view(const std::string& bytes, const std::string& script,
+inline VIEWED view(const std::string& bytes, const std::string& script,
                    const std::map<std::string, std::string>& env = {}, int rows = 25,
                    const std::string& name = "FILE.TXT")
 {
-    Viewed v;
+    VIEWED v;
     v.path = zrtest::scratch_dir() + "/" + name;
     zrtest::write_file(v.path, bytes);
     std::map<std::string, std::string> e = env;
@@ -69,7 +69,7 @@ inline Viewed view(const std::string& bytes, const std::string& script,
 }
 
 // The text area (rows 2 .. R-1) of a dump, one string per row.
-inline std::vector<std::string> text_area(const zrtest::Dump& d)
+inline std::vector<std::string> text_area(const zrtest::DUMP& d)
 {
     return std::vector<std::string>(d.text.begin() + 1, d.text.end() - 1);
 }
