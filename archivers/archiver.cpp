@@ -34,9 +34,13 @@ std::vector<std::string> split_names(const std::string& bytes, char end_byte, bo
 
 } // namespace
 
-std::vector<std::string> list_file_names(const std::string& bytes) { return split_names(bytes, '\n', true); }
+std::vector<std::string> list_file_names(const std::string& bytes) {
+    return split_names(bytes, '\n', true);
+}
 
-std::vector<std::string> list0_names(const std::string& bytes) { return split_names(bytes, '\0', false); }
+std::vector<std::string> list0_names(const std::string& bytes) {
+    return split_names(bytes, '\0', false);
+}
 
 bool parse_file_spec(const std::string& text, FILE_SPEC& out, std::string& error, SPEC_FORM form) {
     out = FILE_SPEC{};
@@ -54,7 +58,8 @@ bool parse_file_spec(const std::string& text, FILE_SPEC& out, std::string& error
         int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         struct stat st;
         if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            error = "cannot read the list file " + path + ": " + (fd < 0 ? strerror(errno) : "not a regular file");
+            error = "cannot read the list file " + path + ": " +
+                    (fd < 0 ? strerror(errno) : "not a regular file");
             if (fd >= 0) close(fd);
             return false;
         }
@@ -100,14 +105,20 @@ bool take_options(const std::string& word, UNZIP_OPTIONS& o, std::string& error)
         }
         for (size_t i = 1; i < tok.size(); i++) {
             switch (tok[i]) {
-            case 'o': case 'O': o.overwrite = true; break;
-            case 'n': case 'N': o.newer = true; break;
-            case 'f': case 'F': o.freshen = true; break;
-            case 'd': case 'D': o.keep_dirs = true; break;
-            case 't': case 'T': o.test = true; break;
+            case 'o':
+            case 'O': o.overwrite = true; break;
+            case 'n':
+            case 'N': o.newer = true; break;
+            case 'f':
+            case 'F': o.freshen = true; break;
+            case 'd':
+            case 'D': o.keep_dirs = true; break;
+            case 't':
+            case 'T': o.test = true; break;
             default:
-                error = std::string("unknown option -") + tok[i] +
-                        " (known: -o overwrite, -n newer only, -f freshen, -d keep directories, -t test)";
+                error =
+                    std::string("unknown option -") + tok[i] +
+                    " (known: -o overwrite, -n newer only, -f freshen, -d keep directories, -t test)";
                 return false;
             }
         }
@@ -129,9 +140,12 @@ bool parse_pkunzip(const std::vector<std::string>& args, UNZIP_REQUEST& out, std
     }
     out.archive = args[0];
     for (size_t i = 1; i + 2 < args.size(); i++) {
-        if (args[i] == LITERAL_WORD) out.form = SPEC_FORM::literal;
-        else if (args[i] == LIST0_WORD) out.form = SPEC_FORM::list0;
-        else if (!take_options(args[i], out.options, error)) return false;
+        if (args[i] == LITERAL_WORD)
+            out.form = SPEC_FORM::literal;
+        else if (args[i] == LIST0_WORD)
+            out.form = SPEC_FORM::list0;
+        else if (!take_options(args[i], out.options, error))
+            return false;
     }
     out.target_dir = args[args.size() - 2];
     out.file_spec = args.back();
@@ -149,11 +163,14 @@ bool parse_pkunzip(const std::vector<std::string>& args, UNZIP_REQUEST& out, std
 bool parse_pkzip(const std::vector<std::string>& args, std::string& archive, std::string& file_spec,
                  std::string& error, SPEC_FORM* form) {
     SPEC_FORM f = SPEC_FORM::usual;
-    if (args.size() == 4 && args[2] == LITERAL_WORD) f = SPEC_FORM::literal;
-    else if (args.size() == 4 && args[2] == LIST0_WORD) f = SPEC_FORM::list0;
+    if (args.size() == 4 && args[2] == LITERAL_WORD)
+        f = SPEC_FORM::literal;
+    else if (args.size() == 4 && args[2] == LIST0_WORD)
+        f = SPEC_FORM::list0;
     if ((args.size() != 3 && f == SPEC_FORM::usual) || (args[1] != "-d" && args[1] != "-D")) {
-        error = "usage: pkzip ARCHIVE -d FILE_SPEC, or pkzip ARCHIVE -d --literal NAME | --list0 LIST_FILE "
-                "(only deleting members is supported)";
+        error =
+            "usage: pkzip ARCHIVE -d FILE_SPEC, or pkzip ARCHIVE -d --literal NAME | --list0 LIST_FILE "
+            "(only deleting members is supported)";
         return false;
     }
     if (form) *form = f;
@@ -170,14 +187,16 @@ std::string unzip_pattern(const std::string& name) {
     std::string p;
     for (size_t i = 0; i < name.size(); i++) {
         char c = name[i];
-        if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\' || (i == 0 && c == '-')) p += '\\';
+        if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\' || (i == 0 && c == '-'))
+            p += '\\';
         p += c;
     }
     return p;
 }
 
 bool needs_plain_path(const std::string& archive) {
-    return archive.empty() || archive[0] == '-' || archive.find_first_of("*?[]") != std::string::npos;
+    return archive.empty() || archive[0] == '-' ||
+           archive.find_first_of("*?[]") != std::string::npos;
 }
 
 std::vector<std::string> unzip_argv(const UNZIP_REQUEST& r, const std::string& archive_arg,
@@ -187,8 +206,10 @@ std::vector<std::string> unzip_argv(const UNZIP_REQUEST& r, const std::string& a
     if (o.test) {
         v.push_back("-t");
     } else {
-        if (o.freshen) v.push_back("-f");
-        else if (o.newer) v.push_back("-u");
+        if (o.freshen)
+            v.push_back("-f");
+        else if (o.newer)
+            v.push_back("-u");
         // Without -o, -n or -f an existing file is kept, never replaced unasked.
         v.push_back(o.overwrite || o.newer || o.freshen ? "-o" : "-n");
         if (!o.keep_dirs) v.push_back("-j");
@@ -236,7 +257,8 @@ std::string printable(const std::string& text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); i++) {
         unsigned char c = uint8_t(text[i]);
-        if (c == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) >= 0x80 && uint8_t(text[i + 1]) < 0xA0) {
+        if (c == 0xC2 && i + 1 < text.size() && uint8_t(text[i + 1]) >= 0x80 &&
+            uint8_t(text[i + 1]) < 0xA0) {
             out += '?'; // U+0080 to U+009F: CSI and the other C1 controls
             i++;
         } else if ((c < 0x20 && c != '\t') || c == 0x7F) {

@@ -98,7 +98,8 @@ RESULT pkzip(const std::vector<std::string>& args, const std::string& cwd = "") 
 }
 
 // Files of a directory tree, by relative path, with their bytes.
-void collect(const std::string& root, const std::string& rel, std::map<std::string, std::string>& out) {
+void collect(const std::string& root, const std::string& rel,
+             std::map<std::string, std::string>& out) {
     DIR* d = opendir((root + rel).c_str());
     if (!d) return;
     while (dirent* e = readdir(d)) {
@@ -107,8 +108,10 @@ void collect(const std::string& root, const std::string& rel, std::map<std::stri
         std::string path = root + rel + "/" + n;
         struct stat st;
         lstat(path.c_str(), &st);
-        if (S_ISDIR(st.st_mode)) collect(root, rel + "/" + n, out);
-        else out[(rel + "/" + n).substr(1)] = get(path);
+        if (S_ISDIR(st.st_mode))
+            collect(root, rel + "/" + n, out);
+        else
+            out[(rel + "/" + n).substr(1)] = get(path);
     }
     closedir(d);
 }
@@ -291,7 +294,9 @@ TEST(ArchiversCommandLine, LiteralFormsTakeNamesAsTheyAre) {
 TEST(ArchiversCommandLine, PrintableNames) {
     EXPECT_EQ(printable("@\x1b]0;TITLE\x07\x1b[2J"), "@?]0;TITLE??[2J");
     EXPECT_EQ(printable("x\nB.TXT\r\x7f"), "x?B.TXT??");
-    EXPECT_EQ(printable("a\xc2\x9b" "1m"), "a?1m");            // C1 CSI in UTF-8
+    EXPECT_EQ(printable("a\xc2\x9b"
+                        "1m"),
+              "a?1m");                                                    // C1 CSI in UTF-8
     EXPECT_EQ(printable("\xc3\xa9t\xc3\xa9\tA"), "\xc3\xa9t\xc3\xa9\tA"); // letters and tabs stay
 }
 
@@ -339,8 +344,8 @@ TEST(ArchiversDirectory, NamesAsStoredOnRealArchives) {
     std::vector<std::string> names;
     ASSERT_TRUE(directory_names(zip, names));
     EXPECT_EQ(names, names_in(zip));
-    for (const char* f : {"compat_zip_implode.zip", "zip_zip64a.zip", "zip_sfx.exe", "zip_comment_stored_2.zip",
-                          "zip_filename_cp866.zip"}) {
+    for (const char* f : {"compat_zip_implode.zip", "zip_zip64a.zip", "zip_sfx.exe",
+                          "zip_comment_stored_2.zip", "zip_filename_cp866.zip"}) {
         std::string path = corpus(f);
         if (path.empty()) continue;
         ASSERT_TRUE(directory_names(path, names)) << f;
@@ -356,10 +361,11 @@ TEST(ArchiversDirectory, FoundAsZrzipFindsIt) {
     END unknown_count, long_comment;
     unknown_count.count = 0xFFFF;
     long_comment.comment = std::string(65535, 'c');
-    for (const std::string& bytes : {std::string(500, 'x') + archive64(three), archive(three, unknown_count),
-                                     archive(three, long_comment)}) {
+    for (const std::string& bytes : {std::string(500, 'x') + archive64(three),
+                                     archive(three, unknown_count), archive(three, long_comment)}) {
         std::vector<std::string> names;
-        ASSERT_TRUE(directory_names(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), names));
+        ASSERT_TRUE(
+            directory_names(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), names));
         EXPECT_EQ(names, (std::vector<std::string>{"F0.TXT", "F1.TXT", "F2.TXT"}));
     }
 }
@@ -367,7 +373,8 @@ TEST(ArchiversDirectory, FoundAsZrzipFindsIt) {
 TEST(ArchiversDirectory, DamagedDirectoriesNeverReadOutside) {
     std::string bytes = stored_zip({{"A.TXT", "hello"}, {"B.TXT", "there"}});
     std::vector<std::string> names;
-    ASSERT_TRUE(directory_names(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), names));
+    ASSERT_TRUE(
+        directory_names(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), names));
     EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT"}));
     // Every shorter file, and every byte of the directory and end record spoilt.
     for (size_t n = 0; n < bytes.size(); n++)
@@ -379,7 +386,8 @@ TEST(ArchiversDirectory, DamagedDirectoriesNeverReadOutside) {
     }
     // No members: an empty directory, nothing to read into.
     std::string empty = stored_zip({});
-    EXPECT_TRUE(directory_names(reinterpret_cast<const uint8_t*>(empty.data()), empty.size(), names));
+    EXPECT_TRUE(
+        directory_names(reinterpret_cast<const uint8_t*>(empty.data()), empty.size(), names));
     EXPECT_TRUE(names.empty());
 }
 
@@ -424,21 +432,23 @@ TEST_F(Pkunzip, ListFileNamesAreTakenLiterally) {
     RESULT r = pkunzip({zip, out, "@" + list});
     EXPECT_EQ(r.status, 0) << r.out;
     // The '*' matched only itself: axb.txt stayed in the archive.
-    EXPECT_EQ(tree(out), (std::map<std::string, std::string>{{"a*b.txt", "star\r\n"}, {"B.TXT", "beta\r\n"}}));
+    EXPECT_EQ(tree(out),
+              (std::map<std::string, std::string>{{"a*b.txt", "star\r\n"}, {"B.TXT", "beta\r\n"}}));
 }
 
 TEST_F(Pkunzip, ExistingFilesKeptUnlessOverwriting) {
     put(out + "/A.TXT", "mine");
     RESULT r = pkunzip({zip, out, "A.TXT"});
     EXPECT_EQ(get(out + "/A.TXT"), "mine");
-    EXPECT_NE(r.out.find("A.TXT exists, not replaced (-o replaces it)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("A.TXT exists, not replaced (-o replaces it)"), std::string::npos)
+        << r.out;
     r = pkunzip({zip, "-o", out, "A.TXT"});
     EXPECT_EQ(get(out + "/A.TXT"), "alpha\r\n");
     EXPECT_EQ(r.out.find("not replaced"), std::string::npos);
 }
 
 TEST_F(Pkunzip, NewerOnlyAndFreshen) {
-    put(out + "/A.TXT", "mine");   // newer than the member: kept
+    put(out + "/A.TXT", "mine"); // newer than the member: kept
     EXPECT_EQ(pkunzip({zip, "-n", out, "*.*"}).status, 0);
     EXPECT_EQ(get(out + "/A.TXT"), "mine");
     EXPECT_TRUE(exists(out + "/NOTES.TXT")); // new files come too
@@ -456,7 +466,8 @@ TEST_F(Pkunzip, ClearMessagesForBadCommandLines) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("pkunzip: unknown option -x"), std::string::npos) << r.out;
     r = pkunzip({zip, out});
-    EXPECT_NE(r.out.find("usage: pkunzip ARCHIVE [OPTIONS] TARGET_DIR FILE_SPEC"), std::string::npos);
+    EXPECT_NE(r.out.find("usage: pkunzip ARCHIVE [OPTIONS] TARGET_DIR FILE_SPEC"),
+              std::string::npos);
     r = pkunzip({dir + "/NONE.ZIP", out, "*.*"});
     EXPECT_EQ(r.status, 9);
     EXPECT_NE(r.out.find("cannot open " + dir + "/NONE.ZIP"), std::string::npos) << r.out;
@@ -484,7 +495,10 @@ TEST_F(Pkunzip, ArchiveNamesThatLookLikePatternsOrOptions) {
 TEST(PkunzipSafety, MemberNamesNeverLeaveTheTarget) {
     std::string dir = scratch();
     std::string zip = dir + "/EVIL.ZIP";
-    put(zip, stored_zip({{"../UP.TXT", "up"}, {"/tmp/arctest-abs.txt", "abs"}, {"-d", "dash"}, {"OK/../../X.TXT", "x"}}));
+    put(zip, stored_zip({{"../UP.TXT", "up"},
+                         {"/tmp/arctest-abs.txt", "abs"},
+                         {"-d", "dash"},
+                         {"OK/../../X.TXT", "x"}}));
     std::string out = dir + "/a/b";
     run({"mkdir", "-p", out});
     for (const char* opts : {"-o", "-od"}) {
@@ -540,12 +554,14 @@ TEST(PkunzipLegacy, ImplodedMembersMatchUnzip) {
 TEST(PkunzipLegacy, ShrunkReducedImplodedMembersDecodedHere) {
     std::string dir = scratch();
     // The three samples hold the same 2,048 bytes; unzip reads the Shrunk one.
-    if (corpus("shrink_example.zip").empty()) GTEST_SKIP() << "no shared corpus (../shared/corpus beside the checkout)";
+    if (corpus("shrink_example.zip").empty())
+        GTEST_SKIP() << "no shared corpus (../shared/corpus beside the checkout)";
     std::string expected = run({"unzip", "-p", corpus("shrink_example.zip")}, "", {}, false).out;
     ASSERT_EQ(expected.size(), 2048u);
-    for (auto [archive, member, verb] : {std::tuple{"shrink_example.zip", "S.BIN", "unshrinking: "},
-                                         std::tuple{"reduce_example.zip", "R.BIN", " unreducing: "},
-                                         std::tuple{"implode_example.zip", "I.BIN", "  exploding: "}}) {
+    for (auto [archive, member, verb] :
+         {std::tuple{"shrink_example.zip", "S.BIN", "unshrinking: "},
+          std::tuple{"reduce_example.zip", "R.BIN", " unreducing: "},
+          std::tuple{"implode_example.zip", "I.BIN", "  exploding: "}}) {
         std::string out = dir + "/" + member;
         RESULT r = pkunzip({corpus(archive), out, "*.*"});
         EXPECT_EQ(r.status, 0) << r.out;
@@ -570,13 +586,15 @@ TEST(PkunzipLegacy, BadCrcNamesTheMemberAndLeavesNothing) {
     if (zip.empty()) GTEST_SKIP() << "no shared corpus (../shared/corpus beside the checkout)";
     std::string dir = scratch(), bad = dir + "/BAD.ZIP", out = dir + "/out";
     std::string bytes = get(zip);
-    for (size_t at = bytes.find("\xd9\xdd\x14\x83"); at != std::string::npos; at = bytes.find("\xd9\xdd\x14\x83", at))
+    for (size_t at = bytes.find("\xd9\xdd\x14\x83"); at != std::string::npos;
+         at = bytes.find("\xd9\xdd\x14\x83", at))
         bytes[at] = '\0'; // the CRC, in the local header and the directory
     put(bad, bytes);
     for (const char* opt : {"-o", "-t"}) {
         RESULT r = pkunzip({bad, opt, out, "*.*"});
         EXPECT_NE(r.status, 0) << r.out;
-        EXPECT_NE(r.out.find("I.BIN: bad CRC 8314ddd9 (should be 8314dd00)"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("I.BIN: bad CRC 8314ddd9 (should be 8314dd00)"), std::string::npos)
+            << r.out;
         EXPECT_TRUE(tree(out).empty());
     }
 }
@@ -626,13 +644,17 @@ protected:
     std::string dir, zip, original;
     void SetUp() override {
         dir = scratch();
-        zip = make_zip(dir, {{"A.TXT", "alpha"}, {"DOCS/NOTES.TXT", "notes"}, {"a*b.txt", "star"},
-                             {"axb.txt", "plain"}, {"-x", "dash"}});
+        zip = make_zip(dir, {{"A.TXT", "alpha"},
+                             {"DOCS/NOTES.TXT", "notes"},
+                             {"a*b.txt", "star"},
+                             {"axb.txt", "plain"},
+                             {"-x", "dash"}});
         original = get(zip);
     }
     // Nothing of pkzip's work copies is left beside the archive.
     void TearDown() override {
-        for (auto& [name, bytes] : tree(dir)) EXPECT_EQ(name.find(".pkzip-"), std::string::npos) << name;
+        for (auto& [name, bytes] : tree(dir))
+            EXPECT_EQ(name.find(".pkzip-"), std::string::npos) << name;
     }
 };
 
@@ -661,7 +683,8 @@ TEST_F(Pkzip, FailuresLeaveTheArchiveAsItWas) {
     EXPECT_NE(r.out.find("is unchanged"), std::string::npos) << r.out;
     EXPECT_EQ(get(zip), original);
     // A damaged archive: zip gives up part way.
-    std::string damaged = original.substr(0, original.size() / 2) + original.substr(original.size() - 22);
+    std::string damaged =
+        original.substr(0, original.size() / 2) + original.substr(original.size() - 22);
     put(zip, damaged);
     EXPECT_NE(pkzip({zip, "-d", "A.TXT"}).status, 0);
     EXPECT_EQ(get(zip), damaged);
@@ -785,7 +808,8 @@ TEST(ArchiversLiteral, MessagesCarryNoControlBytes) {
     // Names that match nothing, in the usual form too: the messages name
     // them with '?' for each control byte.
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{zip, dir, "@\x1b]0;NOPE\x07"}, {zip, "--literal", dir, "NO\x1b[2J\n"}}) {
+         {std::vector<std::string>{zip, dir, "@\x1b]0;NOPE\x07"},
+          {zip, "--literal", dir, "NO\x1b[2J\n"}}) {
         RESULT r = pkunzip(args);
         EXPECT_NE(r.status, 0);
         EXPECT_FALSE(has_control_bytes(r.out)) << r.out;

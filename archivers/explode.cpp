@@ -86,10 +86,12 @@ private:
 
 } // namespace
 
-std::string explode(const uint8_t* data, size_t size, bool big_window, bool literal_tree, OUT_WINDOW& out) {
+std::string explode(const uint8_t* data, size_t size, bool big_window, bool literal_tree,
+                    OUT_WINDOW& out) {
     BIT_READER in(data, size);
     TREE literals, lengths, distances;
-    if ((literal_tree && !literals.read(in, 256)) || !lengths.read(in, 64) || !distances.read(in, 64))
+    if ((literal_tree && !literals.read(in, 256)) || !lengths.read(in, 64) ||
+        !distances.read(in, 64))
         return "bad code tables";
     const int low_bits = big_window ? 7 : 6;
     const int min_match = literal_tree ? 3 : 2;

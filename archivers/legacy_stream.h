@@ -79,6 +79,7 @@ private:
 // declared size.  "" when it does, else why not.
 std::string unshrink(const uint8_t* data, size_t size, OUT_WINDOW& out);
 std::string unreduce(const uint8_t* data, size_t size, int factor, OUT_WINDOW& out);
-std::string explode(const uint8_t* data, size_t size, bool big_window, bool literal_tree, OUT_WINDOW& out);
+std::string explode(const uint8_t* data, size_t size, bool big_window, bool literal_tree,
+                    OUT_WINDOW& out);
 
 } // namespace arc

@@ -88,7 +88,8 @@ bool extract_legacy(const MAPPED& archive, const DIRECTORY_ENTRY& e, const std::
         return false;
     };
     if (o.test) {
-        std::string error = decode_member(archive.data, archive.size, e, [](const uint8_t*, size_t) { return true; });
+        std::string error = decode_member(archive.data, archive.size, e,
+                                          [](const uint8_t*, size_t) { return true; });
         if (!error.empty()) return fail(error);
         say(stdout, "    testing: " + padded(shown, 22) + "   OK");
         return true;
@@ -105,7 +106,9 @@ bool extract_legacy(const MAPPED& archive, const DIRECTORY_ENTRY& e, const std::
          slash = path.find('/', slash + 1))
         mkdir(path.substr(0, slash).c_str(), 0777);
 
-    const char* verb = e.method == 1 ? "unshrinking" : e.method == 6 ? "  exploding" : " unreducing";
+    const char* verb = e.method == 1   ? "unshrinking"
+                       : e.method == 6 ? "  exploding"
+                                       : " unreducing";
     say(stdout, std::string(verb) + ": " + padded(path, 22) + "  ");
     std::string work = path + ".pkunzip-XXXXXX";
     if (work.size() >= sizeof g_work) return fail("cannot write " + path + ": name too long");
@@ -118,19 +121,20 @@ bool extract_legacy(const MAPPED& archive, const DIRECTORY_ENTRY& e, const std::
     sigprocmask(SIG_SETMASK, &old, nullptr);
     if (fd < 0) return fail("cannot write " + path + ": " + strerror(errno));
     std::string write_error;
-    std::string error = decode_member(archive.data, archive.size, e, [&](const uint8_t* p, size_t n) {
-        while (n > 0) {
-            ssize_t k = write(fd, p, n);
-            if (k < 0 && errno == EINTR) continue;
-            if (k < 0) {
-                write_error = strerror(errno);
-                return false;
+    std::string error =
+        decode_member(archive.data, archive.size, e, [&](const uint8_t* p, size_t n) {
+            while (n > 0) {
+                ssize_t k = write(fd, p, n);
+                if (k < 0 && errno == EINTR) continue;
+                if (k < 0) {
+                    write_error = strerror(errno);
+                    return false;
+                }
+                p += k;
+                n -= size_t(k);
             }
-            p += k;
-            n -= size_t(k);
-        }
-        return true;
-    });
+            return true;
+        });
     if (!write_error.empty()) error = "cannot write " + path + ": " + write_error;
     mode_t mask = umask(0);
     umask(mask);
@@ -153,14 +157,16 @@ int main(int argc, char** argv) {
     UNZIP_REQUEST req;
     FILE_SPEC wanted;
     std::string error;
-    if (!parse_pkunzip(args, req, error) || !parse_file_spec(req.file_spec, wanted, error, req.form)) {
+    if (!parse_pkunzip(args, req, error) ||
+        !parse_file_spec(req.file_spec, wanted, error, req.form)) {
         say(stderr, "pkunzip: " + error);
         return 2;
     }
     int fd = open(req.archive.c_str(), O_RDONLY);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        say(stderr, "pkunzip: cannot open " + req.archive + ": " + (fd < 0 ? strerror(errno) : "not a file"));
+        say(stderr, "pkunzip: cannot open " + req.archive + ": " +
+                        (fd < 0 ? strerror(errno) : "not a file"));
         return 9;
     }
     // unzip would take such a name as a pattern or an option: it gets the
@@ -183,7 +189,8 @@ int main(int argc, char** argv) {
         for (const std::string& name : wanted.names) {
             std::string unzip_name = name;
             // unzip lists control bytes as "^J" but matches them as they are.
-            bool raw = name.find_first_of(CONTROL_BYTES, 0, sizeof CONTROL_BYTES - 1) != std::string::npos;
+            bool raw =
+                name.find_first_of(CONTROL_BYTES, 0, sizeof CONTROL_BYTES - 1) != std::string::npos;
             if (!raw && !listed_set.count(name) && aligned)
                 for (size_t i = 0; i < stored.size(); i++)
                     if (stored[i] == name) {
@@ -205,7 +212,8 @@ int main(int argc, char** argv) {
         wanted_names.insert(wanted.names.begin(), wanted.names.end());
         for (size_t i = 0; i < entries.size(); i++) {
             const std::string& shown = aligned ? listed[i] : stored[i];
-            if (!is_legacy_member(entries[i]) || (!wanted.all && !wanted_names.count(shown) && !wanted_names.count(stored[i])))
+            if (!is_legacy_member(entries[i]) ||
+                (!wanted.all && !wanted_names.count(shown) && !wanted_names.count(stored[i])))
                 continue;
             own.push_back(i);
             if (own_names.insert(shown).second) own_patterns.push_back(unzip_pattern(shown));
@@ -246,7 +254,8 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (unzip_needed) {
         LINE_SINK pass = [&](const std::string& line) {
-            say(stdout, archive_arg == req.archive ? line : replace_all(line, archive_arg, req.archive));
+            say(stdout,
+                archive_arg == req.archive ? line : replace_all(line, archive_arg, req.archive));
         };
         std::vector<std::string> argv = unzip_argv(req, archive_arg, patterns);
         if (!own_patterns.empty()) {
@@ -273,11 +282,13 @@ int main(int argc, char** argv) {
         bool ok = archive.data != nullptr;
         if (!ok) say(stderr, "pkunzip: cannot read " + req.archive + ": " + strerror(errno));
         for (size_t i = 0; i < own.size() && ok; i++) {
-            bool member_ok = extract_legacy(archive, entries[own[i]], aligned ? listed[own[i]] : stored[own[i]], req);
+            bool member_ok = extract_legacy(archive, entries[own[i]],
+                                            aligned ? listed[own[i]] : stored[own[i]], req);
             if (!member_ok) rc = std::max(rc, 2);
         }
         if (!ok) rc = std::max(rc, 2);
-        if (o.test && !unzip_needed && rc == 0) say(stdout, "No errors detected in compressed data of " + req.archive + ".");
+        if (o.test && !unzip_needed && rc == 0)
+            say(stdout, "No errors detected in compressed data of " + req.archive + ".");
     }
     close(fd);
     return rc;

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     std::string archive, file_spec, error;
     FILE_SPEC wanted;
     SPEC_FORM form = SPEC_FORM::usual;
-    if (!parse_pkzip(args, archive, file_spec, error, &form) || !parse_file_spec(file_spec, wanted, error, form)) {
+    if (!parse_pkzip(args, archive, file_spec, error, &form) ||
+        !parse_file_spec(file_spec, wanted, error, form)) {
         say(stderr, "pkzip: " + error);
         return 2;
     }

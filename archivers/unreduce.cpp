@@ -45,8 +45,10 @@ std::string unreduce(const uint8_t* data, size_t size, int factor, OUT_WINDOW& o
         last = c;
         switch (state) {
         case PLAIN:
-            if (c == DLE) state = AFTER_DLE;
-            else out.put(c);
+            if (c == DLE)
+                state = AFTER_DLE;
+            else
+                out.put(c);
             break;
         case AFTER_DLE:
             if (c == 0) {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t END_RECORD = 22;
 constexpr size_t MAX_COMMENT = 65535;
-constexpr size_t LOCATOR = 20;       // zip64 end record locator
+constexpr size_t LOCATOR = 20; // zip64 end record locator
 constexpr size_t END64_RECORD = 56;
 constexpr size_t ENTRY_HEADER = 46;
 constexpr uint64_t MAX_DIRECTORY = 64u << 20; // more than any archive of names needs
@@ -26,16 +26,17 @@ bool signature_at(const READ_AT& read_at, uint64_t pos, const char* sig) {
 }
 
 // The ZIP64 extra field's values for the fields that hold all ones.
-void zip64_fields(const uint8_t* extra, size_t len, DIRECTORY_ENTRY& e, bool size_max, bool packed_max,
-                  bool offset_max) {
+void zip64_fields(const uint8_t* extra, size_t len, DIRECTORY_ENTRY& e, bool size_max,
+                  bool packed_max, bool offset_max) {
     for (size_t at = 0; at + 4 <= len;) {
         size_t id = get16(extra + at), n = get16(extra + at + 2);
         if (at + 4 + n > len) return;
         if (id == 1) {
             const uint8_t* p = extra + at + 4;
             size_t left = n;
-            for (auto [want, field] : {std::pair{size_max, &e.size}, std::pair{packed_max, &e.packed_size},
-                                       std::pair{offset_max, &e.local_header}}) {
+            for (auto [want, field] :
+                 {std::pair{size_max, &e.size}, std::pair{packed_max, &e.packed_size},
+                  std::pair{offset_max, &e.local_header}}) {
                 if (!want) continue;
                 if (left < 8) return;
                 *field = get64(p);
@@ -73,8 +74,8 @@ bool read_entries(const READ_AT& read_at, uint64_t size, std::vector<DIRECTORY_E
         e.size = get32(h + 24);
         e.local_header = get32(h + 42);
         if (pos + ENTRY_HEADER + n + x <= got)
-            zip64_fields(h + ENTRY_HEADER + n, x, e, e.size == 0xFFFFFFFF, e.packed_size == 0xFFFFFFFF,
-                         e.local_header == 0xFFFFFFFF);
+            zip64_fields(h + ENTRY_HEADER + n, x, e, e.size == 0xFFFFFFFF,
+                         e.packed_size == 0xFFFFFFFF, e.local_header == 0xFFFFFFFF);
         e.local_header += d.offset - d.stated; // bytes in front move every member
         entries.push_back(std::move(e));
         pos += ENTRY_HEADER + n + x + c;

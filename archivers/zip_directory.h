@@ -11,8 +11,12 @@ namespace arc {
 
 // Little-endian fields.
 inline uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline uint32_t get32(const uint8_t* p) { return uint32_t(get16(p)) | uint32_t(get16(p + 2)) << 16; }
-inline uint64_t get64(const uint8_t* p) { return uint64_t(get32(p)) | uint64_t(get32(p + 4)) << 32; }
+inline uint32_t get32(const uint8_t* p) {
+    return uint32_t(get16(p)) | uint32_t(get16(p + 2)) << 16;
+}
+inline uint64_t get64(const uint8_t* p) {
+    return uint64_t(get32(p)) | uint64_t(get32(p + 4)) << 32;
+}
 
 // Reads up to n bytes at pos into buf; returns how many it got.
 using READ_AT = std::function<size_t(uint64_t pos, uint8_t* buf, size_t n)>;

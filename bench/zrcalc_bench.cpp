@@ -22,15 +22,19 @@ const int ROWS = 8192, COLS = 40;
 
 void add_cell_record(wks::WRITER& w, int c, int r) {
     static const uint8_t formats[] = {0x82, 0xF1, 0xFF, 0xA2, 0xC0, 0xF9};
-    if (c == 0) w.label(c, r, "Item " + std::to_string(r));
-    else if (c % 5 == 0) w.integer(c, r, r % 30000, 0xFF);
-    else w.number(c, r, r * 1.25 + c / 7.0, formats[(r + c) % 6]);
+    if (c == 0)
+        w.label(c, r, "Item " + std::to_string(r));
+    else if (c % 5 == 0)
+        w.integer(c, r, r % 30000, 0xFF);
+    else
+        w.number(c, r, r * 1.25 + c / 7.0, formats[(r + c) % 6]);
 }
 
 // The sheet: numbers in several formats, integers and labels, as a .WK1
 // file written row by row as Lotus does, or column by column as Quattro Pro does.
 std::string make_sheet(bool by_column) {
-    std::string path = "/tmp/zrcalc-bench-" + std::to_string(getpid()) + (by_column ? "-cols" : "") + ".WK1";
+    std::string path =
+        "/tmp/zrcalc-bench-" + std::to_string(getpid()) + (by_column ? "-cols" : "") + ".WK1";
     wks::WRITER w;
     w.bof().dimensions(COLS - 1, ROWS - 1).window(9).colwidth(0, 12);
     for (int a = 0; a < (by_column ? COLS : ROWS); a++)
@@ -91,7 +95,7 @@ void BM_zrcalc_first_screen(benchmark::State& state) {
     long rss = 0;
     for (auto _ : state) {
         CHILD_RUN r = spawn({exe, sheet_path(), "112", "31", "25", "113", "79"},
-                           {"ZR_CONSOLE=headless", "ZR_INPUT=" + script, "ZR_DUMP=/dev/null"});
+                            {"ZR_CONSOLE=headless", "ZR_INPUT=" + script, "ZR_DUMP=/dev/null"});
         if (r.status != 3) state.SkipWithError("zrcalc did not reach its first screen");
         rss = std::max(rss, r.max_rss_kb);
     }

@@ -14,7 +14,8 @@ namespace {
 
 // A sparse file of the given size with a block 2000 bytes from its end.
 std::string make_file(int64_t size) {
-    std::string path = "/tmp/zrconfig_bench_" + std::to_string(getpid()) + "_" + std::to_string(size);
+    std::string path =
+        "/tmp/zrconfig_bench_" + std::to_string(getpid()) + "_" + std::to_string(size);
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (ftruncate(fd, size) != 0) abort();
     std::string tail = std::string("5quorvane") + std::string(1, 0) + std::string(BLOCK_SIZE, 'b');

@@ -39,8 +39,9 @@ inline std::string fixture(const std::string& name, const std::string& content) 
 }
 
 // The viewer with the lister's words: heading 112, text 31, the rows.
-inline zrtest::RUN view(const std::string& program, const std::string& path, const std::string& script,
-                        int rows = 25, std::map<std::string, std::string> env = {}) {
+inline zrtest::RUN view(const std::string& program, const std::string& path,
+                        const std::string& script, int rows = 25,
+                        std::map<std::string, std::string> env = {}) {
     env.emplace("ZR_ROWS", std::to_string(rows));
     return zrtest::run(program, {path, "112", "31", std::to_string(rows)}, script, env);
 }

@@ -8,20 +8,20 @@
 #include <vector>
 #include "viewer.h"
 
-constexpr int WINDOW_SIZE = 32768;          // the window on the document
-constexpr int HALF = WINDOW_SIZE / 2;       // it moves by half its size
-constexpr unsigned WINDOW_FULL = 65535;     // valid length: all of the window is file data
-constexpr int PAGE_LINES = 23;              // PgUp/PgDn, whatever the screen height
+constexpr int WINDOW_SIZE = 32768;      // the window on the document
+constexpr int HALF = WINDOW_SIZE / 2;   // it moves by half its size
+constexpr unsigned WINDOW_FULL = 65535; // valid length: all of the window is file data
+constexpr int PAGE_LINES = 23;          // PgUp/PgDn, whatever the screen height
 
 struct DOCVIEW;
 
 // What a format supplies.
 struct DOCFILTER {
     const PROGRAM_DESC* program;
-    const char* name;                       // for messages
-    const char* heading;                    // code page 437 bytes
-    int zones;                              // mouse zones on the heading: 5 or 7
-    int line_cells;                         // cells of one built line
+    const char* name;    // for messages
+    const char* heading; // code page 437 bytes
+    int zones;           // mouse zones on the heading: 5 or 7
+    int line_cells;      // cells of one built line
     // Reads the header: text start (and zrword's text end).
     void (*find_text)(DOCVIEW&);
     // Builds one line from the position into line_cells blank cells.
@@ -43,24 +43,24 @@ struct DOCVIEW {
     const DOCFILTER* filter = nullptr;
     int file = -1;
     std::array<uint8_t, WINDOW_SIZE> buffer{};
-    int64_t window_start = 0;               // file position of buffer[0]
+    int64_t window_start = 0; // file position of buffer[0]
     int64_t text_start = 0;
-    int64_t text_end = 0;                   // zrword: one past the last text byte
+    int64_t text_end = 0; // zrword: one past the last text byte
     int64_t file_size = 0;
-    unsigned valid_length = 0;              // one past the last byte read, or WINDOW_FULL
+    unsigned valid_length = 0; // one past the last byte read, or WINDOW_FULL
     // Buffer offsets; every window move rebases them.
-    int top = 0;                            // first line on screen (zrwp, zrstar);
-                                            // below 0 when it lies before the window
-    int position = 0;                       // where line building stands
+    int top = 0;      // first line on screen (zrwp, zrstar);
+                      // below 0 when it lies before the window
+    int position = 0; // where line building stands
     int left_column = 0;
     // zrword: file positions of line starts; entry k starts line k.
     std::vector<int64_t> line_table;
     int line_count = 0;
-    int repeat = 0;                         // mouse auto-repeat flag
+    int repeat = 0;                           // mouse auto-repeat flag
     std::vector<std::string>* dump = nullptr; // --dump: rows land here, not on the screen
     // The work behind the screens so far: tests and the fuzz target hold it
     // to a bound (a screen must never walk the whole file).
-    long reads = 0;                         // window fills and half reads
+    long reads = 0; // window fills and half reads
     long forward_moves = 0, back_moves = 0;
 };
 
@@ -100,7 +100,7 @@ bool back_by(DOCVIEW& dv, int& pos, int64_t k);
 bool room_before(DOCVIEW& dv, int& pos, int k);
 
 // Screen.
-int text_rows();                            // rows 2 .. R-1
+int text_rows(); // rows 2 .. R-1
 void draw_from_top(DOCVIEW& dv);
 void draw_screen(DOCVIEW& dv);
 // Writes 80 cells of a built line from the left column.  In UTF-8 the

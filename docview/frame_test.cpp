@@ -27,10 +27,12 @@ std::string numbered(int n, const std::string& eol) {
 
 // The same text for each program: numbered lines.
 std::string doc_for(const std::string& program, int lines) {
-    if (program == "zrwp") return "\xffWPC" + le32(16) + std::string(8, '\0') + numbered(lines, "\n");
+    if (program == "zrwp")
+        return "\xffWPC" + le32(16) + std::string(8, '\0') + numbered(lines, "\n");
     if (program == "zrstar") return std::string(128, '\0') + numbered(lines, "\r\n");
     std::string text = numbered(lines, "\r\n");
-    std::string h = bytes({0x31, 0xbe, 0, 0}) + std::string(10, '\0') + le32(uint32_t(128 + text.size()));
+    std::string h =
+        bytes({0x31, 0xbe, 0, 0}) + std::string(10, '\0') + le32(uint32_t(128 + text.size()));
     h.resize(128, '\0');
     return h + text;
 }
@@ -94,7 +96,8 @@ TEST(Frame, AFileThatCannotBeOpenedEndsWithAReason) {
         auto missing = zrtest::run(p, {dir + "/none.doc", "112", "31", "25"}, "");
         EXPECT_EQ(missing.dumps.size(), 1u);
         EXPECT_EQ(missing.dumps.at(0).event, "exit 1");
-        EXPECT_NE(missing.err.find(p + ": " + dir + "/none.doc: No such file or directory"), std::string::npos)
+        EXPECT_NE(missing.err.find(p + ": " + dir + "/none.doc: No such file or directory"),
+                  std::string::npos)
             << missing.err;
         auto directory = zrtest::run(p, {dir}, "");
         EXPECT_NE(directory.err.find("Is a directory"), std::string::npos) << directory.err;
@@ -111,9 +114,10 @@ TEST(Frame, ClicksOnTheHeading) {
             return "wait 10\nmouse " + c + " 1 left\nmouse " + c + " 1\n";
         };
         auto run = view(p, path,
-                        click(20) + "dump\n" + click(36) + "dump\n" + click(12) + "dump\n" + click(30) + "dump\n" +
-                            click(18) + click(10) + click(42) + "wait 10\nmouse 20 2 left\nmouse 20 2\ndump\n" +
-                            click(52) + "dump\n" + click(1) + "key Down\n");
+                        click(20) + "dump\n" + click(36) + "dump\n" + click(12) + "dump\n" +
+                            click(30) + "dump\n" + click(18) + click(10) + click(42) +
+                            "wait 10\nmouse 20 2 left\nmouse 20 2\ndump\n" + click(52) + "dump\n" +
+                            click(1) + "key Down\n");
         ASSERT_EQ(run.dumps.size(), 7u) << p;
         EXPECT_EQ(top_line(run.dumps[0]), "line 00001") << p;
         EXPECT_EQ(top_line(run.dumps[1]), "line 00024") << p;
@@ -132,7 +136,8 @@ TEST(Frame, RightHeldScrollsAfterTheRepeatDelayLeftStopsAtColumnZero) {
     for (std::string p : {"zrwp", "zrstar"}) {
         std::string path = fixture("doc", doc_for(p, 5));
         auto run = view(p, path,
-                        "wait 10\nmouse 52 1 left\nwait 200\ndump\nwait 300\nmouse 52 1\ndump\n" + keys("Left", 20, false) +
+                        "wait 10\nmouse 52 1 left\nwait 200\ndump\nwait 300\nmouse 52 1\ndump\n" +
+                            keys("Left", 20, false) +
                             "dump\nkey Right\nkey Left\nkey Left\ndump\nkey Esc\n");
         // One column at once, none more within the first 9 steps of 30 ms.
         EXPECT_EQ(top_line(run.dumps[0]), "ine 00000") << p;
@@ -146,7 +151,8 @@ TEST(Frame, RightHeldScrollsAfterTheRepeatDelayLeftStopsAtColumnZero) {
 
 TEST(Frame, PgDnOnFiftyRowsMoves23Lines) {
     for (std::string p : {"zrwp", "zrstar"}) {
-        auto run = view(p, fixture("doc", doc_for(p, 200)), "key PgDn\ndump\nkey PgUp\ndump\nkey Esc\n", 50);
+        auto run = view(p, fixture("doc", doc_for(p, 200)),
+                        "key PgDn\ndump\nkey PgUp\ndump\nkey Esc\n", 50);
         auto lines = text_lines(run.dumps.at(0));
         EXPECT_EQ(lines.at(0), "line 00023") << p;
         EXPECT_EQ(lines.at(47), "line 00070") << p;
@@ -161,7 +167,8 @@ TEST(Frame, PagingForwardAndBackShowsTheSameScreens) {
         std::string doc = doc_for(p, 100000 / 11);
         ASSERT_GT(doc.size(), 100000u);
         int pages = int(100000 / 11 / 23) + 2;
-        auto run = view(p, fixture("doc", doc), "dump\n" + keys("PgDn", pages) + keys("PgUp", pages) + "key Esc\n");
+        auto run = view(p, fixture("doc", doc),
+                        "dump\n" + keys("PgDn", pages) + keys("PgUp", pages) + "key Esc\n");
         ASSERT_EQ(run.dumps.size(), size_t(2 * pages + 2));
         std::vector<std::vector<std::string>> down, up;
         for (int i = 0; i <= pages; i++) down.push_back(text_lines(run.dumps[size_t(i)]));
@@ -173,7 +180,8 @@ TEST(Frame, PagingForwardAndBackShowsTheSameScreens) {
         if (p == "zrword") {
             // zrword's PgUp goes back one line more than a screen.
             for (size_t i = 1; i < up.size(); i++) {
-                int above = std::stoi(up[i - 1].at(0).substr(5)), below = std::stoi(up[i].at(0).substr(5));
+                int above = std::stoi(up[i - 1].at(0).substr(5)),
+                    below = std::stoi(up[i].at(0).substr(5));
                 EXPECT_EQ(above, std::max(below - 24, 0));
             }
             EXPECT_EQ(up.front(), down.front());
@@ -202,8 +210,10 @@ TEST(Frame, TheFileIsReadOnlyWhenTheWindowMoves) {
             draw_screen(dv);
             std::vector<int64_t> tops{doc.top_pos()};
             auto press = [&](int key) {
-                if (f.key) f.key(dv, key);
-                else scroll_key(dv, key);
+                if (f.key)
+                    f.key(dv, key);
+                else
+                    scroll_key(dv, key);
                 if (!f.key) tops.push_back(doc.top_pos());
             };
             int pages = lines / 23 + 2;
@@ -267,8 +277,10 @@ TEST(Frame, BytesWithoutAColumnNeverWalkTheFile) {
         EXPECT_LT(dv->reads, 60);
         for (int key : {K_PGDN, K_DOWN, K_PGDN, K_UP, K_PGUP}) {
             long before = dv->reads;
-            if (dv->filter->key) dv->filter->key(*dv, key);
-            else scroll_key(*dv, key);
+            if (dv->filter->key)
+                dv->filter->key(*dv, key);
+            else
+                scroll_key(*dv, key);
             EXPECT_LT(dv->reads - before, 300) << key; // a walk of the file: 650,000
         }
         frame_close(*dv);
@@ -283,7 +295,8 @@ TEST(Frame, ZeroWidthRunEndsALine) {
     auto star_lines = text_lines(star.dumps.at(0));
     EXPECT_EQ(star_lines[0], "A");
     EXPECT_EQ(star_lines[1], "Z");
-    auto wp = view("zrwp", fixture("w.wp", "\xffWPC" + le32(16) + std::string(8, '\0') + "A" + run), "dump\n");
+    auto wp = view("zrwp", fixture("w.wp", "\xffWPC" + le32(16) + std::string(8, '\0') + "A" + run),
+                   "dump\n");
     auto wp_lines = text_lines(wp.dumps.at(0));
     EXPECT_EQ(wp_lines[0], "A");
     EXPECT_EQ(wp_lines[1], "Z");
@@ -330,8 +343,9 @@ TEST(Frame, ShrunkDocumentEndsAtItsNewEnd) {
 TEST(Frame, ResizeKeepsTheTopLine) {
     for (std::string p : programs) {
         std::string path = fixture("doc", doc_for(p, 200));
-        auto run = zrtest::run(p, {path}, "key PgDn\ndump\nresize 20\ndump\nresize 50\ndump\nkey Home\nkey Esc\n",
-                               {{"ZR_ROWS", "40"}});
+        auto run = zrtest::run(
+            p, {path}, "key PgDn\ndump\nresize 20\ndump\nresize 50\ndump\nkey Home\nkey Esc\n",
+            {{"ZR_ROWS", "40"}});
         ASSERT_GE(run.dumps.size(), 3u) << p;
         int top = std::stoi(top_line(run.dumps[0]).substr(5));
         EXPECT_GT(top, 0) << p;
@@ -365,8 +379,8 @@ void bytes_build_line(DOCVIEW& dv, uint8_t* cells) {
     }
 }
 const DOCFILTER bytes_filter = {
-    wp_filter.program, "bytes", wp_filter.heading, 7, 512, bytes_find_text, bytes_build_line, nullptr, nullptr,
-    nullptr, nullptr,
+    wp_filter.program, "bytes", wp_filter.heading, 7,       512,     bytes_find_text,
+    bytes_build_line,  nullptr, nullptr,           nullptr, nullptr,
 };
 
 // Row 2 as its 80 cells' text; the second cell of a wide character adds nothing.
@@ -403,10 +417,8 @@ TEST(Frame, Utf8LinesScrollSidewaysByCells) {
         int left;
         std::string row; // 80 cells
     } cases[] = {
-        {0, "ab中ce" + mark + dashes + " "},
-        {1, "b中ce" + mark + dashes + "中"},
-        {3, " ce" + mark + dashes + "中z "},
-        {6, dashes + "中z" + std::string(4, ' ')},
+        {0, "ab中ce" + mark + dashes + " "}, {1, "b中ce" + mark + dashes + "中"},
+        {3, " ce" + mark + dashes + "中z "}, {6, dashes + "中z" + std::string(4, ' ')},
         {2, "中ce" + mark + dashes + "中z"},
     };
     codepage_use(codepage_index_utf8());
@@ -435,14 +447,17 @@ TEST(Frame, Utf8LinesScrollSidewaysByCells) {
 // The WordPerfect and WordStar rules keep bytes above 127 out of a line
 // (function codes, the high bit): their screens are the same in UTF-8.
 TEST(Frame, Utf8LeavesWordPerfectAndWordStarAsTheyWere) {
-    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD e\xCC\x81 end\n";
+    const std::string text = "Gr\xC3\xBC\xC3\x9F"
+                             "e \xE4\xB8\xAD e\xCC\x81 end\n";
     for (std::string p : {"zrwp", "zrstar"}) {
         std::string doc = p == "zrwp" ? "\xffWPC" + le32(16) + std::string(8, '\0') + text
                                       : std::string(128, '\0') + text;
         std::string path = fixture("doc", doc);
         auto plain = view(p, path, "dump\nkey Right\ndump\nkey Esc\n");
-        auto utf8 = view(p, path, "dump\nkey Right\ndump\nkey Esc\n", 25, {{"ZR_CODEPAGE", "utf-8"}});
-        for (int i = 0; i < 2; i++) EXPECT_EQ(utf8.dumps.at(size_t(i)).text, plain.dumps.at(size_t(i)).text) << p;
+        auto utf8 =
+            view(p, path, "dump\nkey Right\ndump\nkey Esc\n", 25, {{"ZR_CODEPAGE", "utf-8"}});
+        for (int i = 0; i < 2; i++)
+            EXPECT_EQ(utf8.dumps.at(size_t(i)).text, plain.dumps.at(size_t(i)).text) << p;
     }
 }
 

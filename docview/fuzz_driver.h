@@ -17,9 +17,10 @@ namespace docfuzz {
 
 inline void check(const DOCVIEW& dv) {
     // zrword keeps no top: window moves only shift it.
-    bool top_ok = dv.filter->key || (dv.window_start + dv.top >= dv.text_start && dv.top <= WINDOW_SIZE);
-    bool ok = top_ok && dv.position >= 0 && dv.position <= WINDOW_SIZE &&
-              dv.left_column >= 0 && dv.window_start >= dv.text_start &&
+    bool top_ok =
+        dv.filter->key || (dv.window_start + dv.top >= dv.text_start && dv.top <= WINDOW_SIZE);
+    bool ok = top_ok && dv.position >= 0 && dv.position <= WINDOW_SIZE && dv.left_column >= 0 &&
+              dv.window_start >= dv.text_start &&
               (dv.valid_length == WINDOW_FULL || dv.position <= int(dv.valid_length)) &&
               (dv.valid_length == WINDOW_FULL || dv.valid_length <= unsigned(WINDOW_SIZE));
     if (!ok) __builtin_trap();
@@ -46,7 +47,8 @@ inline int run(const DOCFILTER& f, const uint8_t* data, size_t size) {
         for (size_t i = 160; i < size; i++)
             doc.append(data[i] < 32 ? size_t(data[i]) * 2048 + 1 : 1, char(data[i]));
     } else if (size > 0 && (data[0] & 1)) {
-        while (doc.size() < 3 * size_t(WINDOW_SIZE)) doc.append(reinterpret_cast<const char*>(data), size);
+        while (doc.size() < 3 * size_t(WINDOW_SIZE))
+            doc.append(reinterpret_cast<const char*>(data), size);
     }
     int fd = memfd_create("doc", 0);
     if (fd < 0) return 0;
@@ -81,8 +83,10 @@ inline int run(const DOCFILTER& f, const uint8_t* data, size_t size) {
     for (size_t i = 0; i < key_count && i < size; i++) {
         int key = keys[data[size - 1 - i] % 8];
         long before = dv.reads;
-        if (f.key) f.key(dv, key);
-        else scroll_key(dv, key);
+        if (f.key)
+            f.key(dv, key);
+        else
+            scroll_key(dv, key);
         bounded(before);
         check(dv);
     }

@@ -7,8 +7,8 @@ namespace {
 
 // The labels of the heading, left to right; zrword has the first five.
 const CLICK_ZONE zones_table[] = {
-    {1, 9, K_ESC},    {11, 17, K_UP},    {19, 25, K_DOWN}, {27, 33, K_PGUP},
-    {35, 41, K_PGDN}, {43, 49, K_LEFT},  {51, 57, K_RIGHT},
+    {1, 9, K_ESC},    {11, 17, K_UP},   {19, 25, K_DOWN},  {27, 33, K_PGUP},
+    {35, 41, K_PGDN}, {43, 49, K_LEFT}, {51, 57, K_RIGHT},
 };
 
 constexpr int MAX_LEFT = 65535;
@@ -21,7 +21,9 @@ int heading_zone_key(int zones, int col) {
 
 int mouse_key(DOCVIEW& dv) {
     int zones = dv.filter->zones;
-    return poll_zones(dv.repeat, [zones](int, int col, int row) { return row == 1 ? heading_zone_key(zones, col) : 0; });
+    return poll_zones(dv.repeat, [zones](int, int col, int row) {
+        return row == 1 ? heading_zone_key(zones, col) : 0;
+    });
 }
 
 void scroll_key(DOCVIEW& dv, int key) {
@@ -62,7 +64,9 @@ void key_loop(DOCVIEW& dv) {
             }
             continue;
         }
-        if (dv.filter->key) dv.filter->key(dv, key);
-        else scroll_key(dv, key);
+        if (dv.filter->key)
+            dv.filter->key(dv, key);
+        else
+            scroll_key(dv, key);
     }
 }

@@ -29,8 +29,10 @@ std::string visible_cells(const uint8_t* bytes, int n, int left) {
         cell += width;
         joined = x >= 0 && x + width <= 80;
         if (joined && f.cells == 0) out += ' '; // the blank put_file would give it, for --dump too
-        if (joined) out.append(p, size_t(f.bytes));
-        else if (x + width > 0) out.append(size_t(std::min(x + width, 80) - std::max(x, 0)), ' ');
+        if (joined)
+            out.append(p, size_t(f.bytes));
+        else if (x + width > 0)
+            out.append(size_t(std::min(x + width, 80) - std::max(x, 0)), ' ');
     }
     return out;
 }
@@ -38,8 +40,10 @@ std::string visible_cells(const uint8_t* bytes, int n, int left) {
 void show_line(const DOCVIEW& dv, int row, const uint8_t* cells, int ncells) {
     if (codepage_utf8()) {
         std::string out = visible_cells(cells, ncells, dv.left_column);
-        if (dv.dump) dv.dump->push_back(out);
-        else put_file(1, row, out.data(), int(out.size()), 80);
+        if (dv.dump)
+            dv.dump->push_back(out);
+        else
+            put_file(1, row, out.data(), int(out.size()), 80);
         return;
     }
     // Past the end of the built line (Right has no limit) the cells are blank.
@@ -48,8 +52,10 @@ void show_line(const DOCVIEW& dv, int row, const uint8_t* cells, int ncells) {
         int64_t k = int64_t(dv.left_column) + i;
         out[i] = k < ncells ? char(cells[k]) : ' ';
     }
-    if (dv.dump) dv.dump->emplace_back(out, 80);
-    else put_file(1, row, out, 80, 80);
+    if (dv.dump)
+        dv.dump->emplace_back(out, 80);
+    else
+        put_file(1, row, out, 80, 80);
 }
 
 void draw_from_top(DOCVIEW& dv) {
@@ -70,8 +76,10 @@ void draw_from_top(DOCVIEW& dv) {
 }
 
 void draw_screen(DOCVIEW& dv) {
-    if (dv.filter->draw) dv.filter->draw(dv);
-    else draw_from_top(dv);
+    if (dv.filter->draw)
+        dv.filter->draw(dv);
+    else
+        draw_from_top(dv);
 }
 
 void dump_document(DOCVIEW& dv, int rows) {

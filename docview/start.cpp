@@ -14,8 +14,11 @@ void frame_load(DOCVIEW& dv, const DOCFILTER& f) {
 
 std::string docview_help(const char* name, const char* what, bool sideways) {
     std::string n = name;
-    return "Usage: " + n + " [--dump] [--] FILE [HEADING TEXT ROWS]\n"
-           "Shows the text of " + what + " documents\n(read-only).\n"
+    return "Usage: " + n +
+           " [--dump] [--] FILE [HEADING TEXT ROWS]\n"
+           "Shows the text of " +
+           what +
+           " documents\n(read-only).\n"
            "\n"
            "  HEADING TEXT  colours of the heading and of the text, decimal attributes\n"
            "                (default 112 and 31, 15 on monochrome)\n"
@@ -61,7 +64,8 @@ void docview_main(DOCVIEW& dv, const DOCFILTER& f, int argc, char** argv) {
     }
     if (words.dump) { // no terminal: the pages on standard output
         if (argc < 2 || !frame_open(dv, argv[1], &why)) {
-            zr_error(name + ": " + (argc < 2 ? std::string("no document named") : argv[1] + (": " + why)));
+            zr_error(name + ": " +
+                     (argc < 2 ? std::string("no document named") : argv[1] + (": " + why)));
             zr_exit(1);
         }
         frame_load(dv, f);
@@ -84,8 +88,10 @@ void docview_main(DOCVIEW& dv, const DOCFILTER& f, int argc, char** argv) {
         zr_error(name + ": " + argv[1] + ": " + why);
         viewer_exit(1);
     }
-    if (f.program->exit.bios_cursor) cur_off();
-    else con::setcursortype(con::NOCURSOR);
+    if (f.program->exit.bios_cursor)
+        cur_off();
+    else
+        con::setcursortype(con::NOCURSOR);
     frame_load(dv, f);
     viewer_frame(f.heading);
     got_mouse();

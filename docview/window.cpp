@@ -16,7 +16,7 @@ bool frame_open(DOCVIEW& dv, const char* name, std::string* why) {
 }
 
 void frame_attach(DOCVIEW& dv, int fd) {
-    struct stat st{};
+    struct stat st {};
     dv.file = fd;
     dv.file_size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : -1;
 }

@@ -53,7 +53,8 @@ bool printable_ok(const std::string& s) {
     for (size_t i = 0; i < s.size(); i++) {
         unsigned char c = uint8_t(s[i]);
         if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
-        if (c == 0xC2 && i + 1 < s.size() && uint8_t(s[i + 1]) >= 0x80 && uint8_t(s[i + 1]) < 0xA0) return false;
+        if (c == 0xC2 && i + 1 < s.size() && uint8_t(s[i + 1]) >= 0x80 && uint8_t(s[i + 1]) < 0xA0)
+            return false;
     }
     return true;
 }
@@ -75,8 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A list file is always ours: "@" with any other path would read
     // whatever it names (a device could block the run).
     std::string given = text;
-    if (form == arc::SPEC_FORM::list0) given = list_path();
-    else if (form == arc::SPEC_FORM::usual && !text.empty() && text[0] == '@') given = "@" + list_path();
+    if (form == arc::SPEC_FORM::list0)
+        given = list_path();
+    else if (form == arc::SPEC_FORM::usual && !text.empty() && text[0] == '@')
+        given = "@" + list_path();
     bool ok = arc::parse_file_spec(given, spec, error, form);
     if (form == arc::SPEC_FORM::literal) {
         // One name, exactly as given: never every member, never a list.
@@ -117,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (arc::parse_pkunzip(words, req, error)) {
         if (req.archive.empty() || req.target_dir.empty()) __builtin_trap();
         if (req.file_spec != words.back()) __builtin_trap();
-        std::vector<std::string> argv = arc::unzip_argv(req, req.archive, {arc::unzip_pattern(req.file_spec)});
+        std::vector<std::string> argv =
+            arc::unzip_argv(req, req.archive, {arc::unzip_pattern(req.file_spec)});
         if (argv.empty() || argv[0] != "unzip") __builtin_trap();
     }
     std::string archive, file_spec;

@@ -9,7 +9,8 @@
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const char* names[] = {"F", "F.ZIP", "F.PCX", "F.DBF", "F.WK1", "F.DOC", "F.WS", "dir.zip/", "F."};
+    static const char* names[] = {"F",     "F.ZIP", "F.PCX",    "F.DBF", "F.WK1",
+                                  "F.DOC", "F.WS",  "dir.zip/", "F."};
     if (size == 0) return 0;
     const char* name = names[data[0] % (sizeof names / sizeof *names)];
     data++, size--;

@@ -26,8 +26,8 @@ void check_screen(CALC& calc) {
     // first_col - 1), and Right keeps the cursor's column: it may then lie
     // off the grid, its highlight cut to the screen.
     if (calc.cur_line < 0 || calc.cur_line > page || calc.top_row < 0 || calc.first_col < 0 ||
-        calc.first_col >= NUM_COLS || calc.right_col < calc.first_col - 1 || calc.right_col >= NUM_COLS ||
-        calc.cur_col < 0 || calc.cur_col >= NUM_COLS)
+        calc.first_col >= NUM_COLS || calc.right_col < calc.first_col - 1 ||
+        calc.right_col >= NUM_COLS || calc.cur_col < 0 || calc.cur_col >= NUM_COLS)
         abort();
     char line[LINE_SIZE], number[16], contents[81];
     for (int i = 0; i <= page; i++) {

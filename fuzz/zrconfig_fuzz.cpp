@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (memcmp(window + pos - MARKER_TO_BLOCK, MARKER, MARKER_LEN) != 0) abort();
         // The field helpers stay inside their fields, whatever the bytes.
         uint8_t* blk = window + pos;
-        static const int fields[][2] = {{0, 67}, {68, 67}, {136, 13}, {149, 67}, {217, 13},
-                                        {234, 70}, {361, 67}, {429, 74}};
+        static const int fields[][2] = {{0, 67},   {68, 67},  {136, 13}, {149, 67},
+                                        {217, 13}, {234, 70}, {361, 67}, {429, 74}};
         for (auto& f : fields) {
             if (field_len(blk + f[0], f[1]) > f[1] - 1) abort();
             field_upper(blk + f[0], f[1]);

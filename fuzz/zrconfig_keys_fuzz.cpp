@@ -96,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     feed->keys.clear();
     feed->next = 0;
     for (; i < size && feed->keys.size() < n; i++) feed->keys += char(data[i]);
-    std::string blk(reinterpret_cast<const char*>(data) + i, std::min<size_t>(size - i, BLOCK_SIZE));
+    std::string blk(reinterpret_cast<const char*>(data) + i,
+                    std::min<size_t>(size - i, BLOCK_SIZE));
     blk.resize(BLOCK_SIZE, 0);
 
     if (chdir(dir.c_str()) != 0) abort();
@@ -112,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     con::textattr(7);
     try {
         run_config(*cfg);
-    } catch (const INPUT_ENDED&) {
-    }
+    } catch (const INPUT_ENDED&) {}
     close_block(*cfg);
     if (chdir(dir.c_str()) != 0) abort();
 

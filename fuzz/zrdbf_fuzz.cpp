@@ -10,11 +10,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int fd = memfd_create("table", 0);
-    if (fd < 0)
-        return 0;
+    if (fd < 0) return 0;
     if (size && write(fd, data, size) != ssize_t(size)) {
         close(fd);
         return 0;
@@ -27,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     char line[80], text[128];
     count_line(*st, st->shown_name, line);
-    for (int i = 0; i < st->num_fields && i < 64; i++)
-        structure_line(*st, i, text, sizeof text);
+    for (int i = 0; i < st->num_fields && i < 64; i++) structure_line(*st, i, text, sizeof text);
     ctrl_right_first(*st);
 
     if (st->num_recs > 0) {
@@ -39,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int pass = 0; pass < 3 && st->first_field <= st->num_fields; pass++) {
             layout_fields(*st);
             for (uint32_t k : visits) {
-                if (const uint8_t* rec = fetch_record(*st, k))
-                    record_line(*st, k, rec, line);
+                if (const uint8_t* rec = fetch_record(*st, k)) record_line(*st, k, rec, line);
             }
             for (uint32_t k = 0; k < 40 && k < n; k++) {
                 if (const uint8_t* rec = fetch_record(*st, n - 1 - k))
@@ -54,17 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string memo;
     for (bool fpt : {false, true}) {
         int memo_fd = dup(fd);
-        if (memo_fd < 0)
-            break;
+        if (memo_fd < 0) break;
         close_memo(*st);
         memo_attach(*st, memo_fd, fpt);
-        for (uint32_t b = 0; b < 4; b++)
-            memo_text(*st, b, memo);
+        for (uint32_t b = 0; b < 4; b++) memo_text(*st, b, memo);
         for (uint32_t k = 0; k < 8 && k < st->num_recs; k++) {
             const uint8_t* rec = fetch_record(*st, k);
             for (int i = 0; rec && i < st->num_fields && i < 16; i++)
                 if (st->field_pos[i] + uint32_t(field_len(*st, i)) <= st->rec_len)
-                    memo_text(*st, memo_block_number(rec + st->field_pos[i], field_len(*st, i)), memo);
+                    memo_text(*st, memo_block_number(rec + st->field_pos[i], field_len(*st, i)),
+                              memo);
         }
     }
     close_table(*st);

@@ -19,8 +19,8 @@
 
 namespace {
 
-const int keys[] = {K_F1,  K_HOME,  K_UP,        K_DOWN,       K_PGUP, K_PGDN,
-                    K_END, K_LEFT,  K_RIGHT,     K_CTRL_LEFT,  K_CTRL_RIGHT, 'x'};
+const int keys[] = {K_F1,  K_HOME, K_UP,    K_DOWN,      K_PGUP,       K_PGDN,
+                    K_END, K_LEFT, K_RIGHT, K_CTRL_LEFT, K_CTRL_RIGHT, 'x'};
 
 void check_browse(const DBF_STATE& st, std::string& rec) {
     int page = page_lines(st);

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PCXPALETTE p;
     pcx_bw_palette(&p);
     if (!pcx_header_palette(h, &p)) pcx_default_palette(&p);
-    if (size >= PCX_HEADER_SIZE + PCX_VGA_PALETTE) pcx_vga_palette(data + size - PCX_VGA_PALETTE, &p);
+    if (size >= PCX_HEADER_SIZE + PCX_VGA_PALETTE)
+        pcx_vga_palette(data + size - PCX_VGA_PALETTE, &p);
 
     static const int modes[4][2] = {{320, 200}, {640, 350}, {640, 480}, {37, 5}};
     const int* m = modes[data[size - 1] % 4];
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static int fd = memfd_create("zrpcx_fuzz", 0);
     if (fd < 0) return 0;
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size) || lseek(fd, 0, SEEK_SET) != 0)
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size) ||
+        lseek(fd, 0, SEEK_SET) != 0)
         return 0;
     uint8_t work[7];
     pcx_source_file(s, fd, work, sizeof work);

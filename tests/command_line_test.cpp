@@ -15,7 +15,8 @@ struct OUTPUT {
 
 // Runs bin/PROGRAM with the words, no terminal and no console asked for:
 // these words are answered before the program looks for one.
-OUTPUT run_plain(const std::string& program, const std::vector<std::string>& words, const std::string& cwd) {
+OUTPUT run_plain(const std::string& program, const std::vector<std::string>& words,
+                 const std::string& cwd) {
     std::string dir = zrtest::scratch_dir();
     std::string out = dir + "/out", err = dir + "/err";
     pid_t pid = fork();
@@ -46,8 +47,8 @@ OUTPUT run_plain(const std::string& program, const std::vector<std::string>& wor
     return r;
 }
 
-const char* const programs[] = {"zrview", "zrword", "zrwp", "zrstar", "zrzip",
-                                "zrcalc", "zrdbf", "zrpcx", "zrconfig"};
+const char* const programs[] = {"zrview", "zrword", "zrwp",  "zrstar",  "zrzip",
+                                "zrcalc", "zrdbf",  "zrpcx", "zrconfig"};
 
 bool built(const std::string& p) { return access(zrtest::bin(p).c_str(), X_OK) == 0; }
 
@@ -87,7 +88,8 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
         EXPECT_EQ(r.err.rfind(p + ": --help", 0), 0u) << p << ": " << r.err;
     }
     zrtest::write_file(dir + "/--help", "a file named like an option\r\n");
-    zrtest::RUN r = zrtest::run("zrview", {"--", "--help"}, "dump\nkey Esc\n", {{"ZR_MOUSE", "0"}}, dir);
+    zrtest::RUN r =
+        zrtest::run("zrview", {"--", "--help"}, "dump\nkey Esc\n", {{"ZR_MOUSE", "0"}}, dir);
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.dumps.empty());
     EXPECT_EQ(r.dumps[0].row(2).rfind("a file named like an option", 0), 0u);
@@ -98,7 +100,8 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
         ASSERT_FALSE(c.dumps.empty());
         EXPECT_EQ(c.dumps[0].program, "zrconfig");
         bool shown = false;
-        for (const std::string& row : c.dumps[0].text) shown |= row.find("This configuration program") != std::string::npos;
+        for (const std::string& row : c.dumps[0].text)
+            shown |= row.find("This configuration program") != std::string::npos;
         EXPECT_TRUE(shown);
     }
 }
@@ -112,8 +115,9 @@ TEST(CommandLine, UnknownCodePageIsRefused) {
         if (!built(p)) continue;
         OUTPUT r = run_plain(p, {"--codepage=klingon", "file"}, zrtest::scratch_dir());
         EXPECT_EQ(r.status, 2) << p;
-        EXPECT_EQ(r.err, p + ": unknown code page 'klingon' (valid: 437, 850, 852, 857, 860, 863, 865, "
-                             "866, 1250, 1251, 1252, 8859-1, 8859-2, 8859-5, 8859-15, KOI8-R, utf-8)\n")
+        EXPECT_EQ(r.err,
+                  p + ": unknown code page 'klingon' (valid: 437, 850, 852, 857, 860, 863, 865, "
+                      "866, 1250, 1251, 1252, 8859-1, 8859-2, 8859-5, 8859-15, KOI8-R, utf-8)\n")
             << p;
     }
 }
@@ -124,18 +128,21 @@ TEST(CommandLine, UnknownCodePageIsRefused) {
 TEST(CommandLine, TooSmallTerminalSaysSo) {
     if (!built("zrconfig")) GTEST_SKIP();
     std::string dir = zrtest::scratch_dir();
-    zrtest::RUN grown = zrtest::run("zrconfig", {}, "dump\nkey a\nresize 22\ndump\nresize 25\ndump\n",
-                                    {{"ZR_ROWS", "20"}}, dir);
+    zrtest::RUN grown =
+        zrtest::run("zrconfig", {}, "dump\nkey a\nresize 22\ndump\nresize 25\ndump\n",
+                    {{"ZR_ROWS", "20"}}, dir);
     ASSERT_GE(grown.dumps.size(), 3u);
     const std::string line = "zrconfig needs a terminal of 80x25; this one is 80x20. Esc quits.";
     const zrtest::DUMP& small = grown.dumps[0];
     EXPECT_EQ(small.rows, 20);
     for (int r = 1; r <= 20; r++)
-        EXPECT_EQ(small.row(r), zrtest::pad80(r == 10 ? std::string((80 - line.size()) / 2, ' ') + line : ""))
+        EXPECT_EQ(small.row(r),
+                  zrtest::pad80(r == 10 ? std::string((80 - line.size()) / 2, ' ') + line : ""))
             << r;
     EXPECT_NE(grown.dumps[1].row(11).find("this one is 80x22"), std::string::npos);
     bool shown = false;
-    for (const std::string& row : grown.dumps[2].text) shown |= row.find("This configuration program") != std::string::npos;
+    for (const std::string& row : grown.dumps[2].text)
+        shown |= row.find("This configuration program") != std::string::npos;
     EXPECT_TRUE(shown);
 
     zrtest::RUN quit = zrtest::run("zrconfig", {}, "key Esc\n", {{"ZR_ROWS", "20"}}, dir);

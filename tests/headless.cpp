@@ -25,8 +25,7 @@ std::string scratch_root() {
         std::string r = "/tmp/zrtest-" + std::to_string(getpid());
         atexit([] {
             std::string cmd = "rm -rf '/tmp/zrtest-" + std::to_string(getpid()) + "'";
-            if (system(cmd.c_str()) != 0) {
-            }
+            if (system(cmd.c_str()) != 0) {}
         });
         return r;
     }();
@@ -68,9 +67,9 @@ std::vector<DUMP> parse_dumps(const std::string& text) {
         d.event = line.substr(colon + 2);
         std::getline(in, line);
         char shape[16] = "", shown[16] = "";
-        sscanf(line.c_str(), "size %dx%d mode %d cursor %d,%d %15s mouse %d,%d %15s bell %d", &d.cols,
-               &d.rows, &d.mode, &d.cursor_col, &d.cursor_row, shape, &d.mouse_col, &d.mouse_row, shown,
-               &d.bells);
+        sscanf(line.c_str(), "size %dx%d mode %d cursor %d,%d %15s mouse %d,%d %15s bell %d",
+               &d.cols, &d.rows, &d.mode, &d.cursor_col, &d.cursor_row, shape, &d.mouse_col,
+               &d.mouse_row, shown, &d.bells);
         d.cursor_shape = shape;
         d.mouse_shown = strcmp(shown, "shown") == 0;
         for (int r = 0; r < d.rows && std::getline(in, line); r++) d.text.push_back(line);
@@ -83,10 +82,12 @@ std::vector<DUMP> parse_dumps(const std::string& text) {
 
 } // namespace
 
-RUN run(const std::string& program, const std::vector<std::string>& words, const std::string& script,
-        const std::map<std::string, std::string>& env, const std::string& cwd) {
+RUN run(const std::string& program, const std::vector<std::string>& words,
+        const std::string& script, const std::map<std::string, std::string>& env,
+        const std::string& cwd) {
     std::string dir = scratch_dir();
-    std::string script_path = dir + "/input.txt", dump_path = dir + "/dump.txt", err_path = dir + "/stderr.txt";
+    std::string script_path = dir + "/input.txt", dump_path = dir + "/dump.txt",
+                err_path = dir + "/stderr.txt";
     write_file(script_path, script);
     std::string exe = program.find('/') == std::string::npos ? bin(program) : program;
 

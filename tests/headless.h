@@ -7,24 +7,24 @@
 namespace zrtest {
 
 struct DUMP {
-    std::string program, event;       // "zrview", "exit 0" / "dump" / "input ended"
+    std::string program, event; // "zrview", "exit 0" / "dump" / "input ended"
     int cols = 80, rows = 25, mode = 3;
     int cursor_col = 0, cursor_row = 0; // 1-based
-    std::string cursor_shape;         // hidden, normal, large
+    std::string cursor_shape;           // hidden, normal, large
     int mouse_col = 0, mouse_row = 0;
     bool mouse_shown = false;
     int bells = 0;
-    std::vector<std::string> text;    // UTF-8, one per row
-    std::vector<std::string> attr;    // 160 hex digits per row
+    std::vector<std::string> text; // UTF-8, one per row
+    std::vector<std::string> attr; // 160 hex digits per row
 
     const std::string& row(int r) const { return text.at(r - 1); } // 1-based
-    int attr_at(int col, int r) const;                              // 1-based
+    int attr_at(int col, int r) const;                             // 1-based
 };
 
 struct RUN {
-    int status = -1;                  // exit status of the program
+    int status = -1; // exit status of the program
     std::vector<DUMP> dumps;
-    std::string err;                  // its standard error
+    std::string err; // its standard error
     const DUMP& last() const { return dumps.back(); }
 };
 

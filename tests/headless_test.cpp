@@ -40,8 +40,10 @@ TEST(Headless, InputEndedEndsWithStatusThree) {
 TEST(Headless, WheelNotchIsThreeLines) {
     auto r = run(probe, {"keys"}, "wheel down\nwheel up\n");
     ASSERT_EQ(r.dumps.size(), 1u);
-    for (int i = 1; i <= 3; i++) EXPECT_EQ(r.dumps[0].row(i), zrtest::pad80("key 207 scan 80 ticks 0"));
-    for (int i = 4; i <= 6; i++) EXPECT_EQ(r.dumps[0].row(i), zrtest::pad80("key 199 scan 72 ticks 0"));
+    for (int i = 1; i <= 3; i++)
+        EXPECT_EQ(r.dumps[0].row(i), zrtest::pad80("key 207 scan 80 ticks 0"));
+    for (int i = 4; i <= 6; i++)
+        EXPECT_EQ(r.dumps[0].row(i), zrtest::pad80("key 199 scan 72 ticks 0"));
 }
 
 TEST(Headless, WaitAndDelayAdvanceVirtualTime) {
@@ -67,7 +69,8 @@ TEST(Headless, MouseLinesAreSeenByStatusReads) {
 
 TEST(Headless, WaitAnyWaitsOutTheHeldButtonAndDropsTheKey) {
     // The button that opened the wait is still down: only a new press or a key ends it.
-    auto r = run(probe, {"mouse"}, "key w\nmouse 5 5 left\nwait 50\ndump\nmouse 5 5\nkey x\nkey Esc\n");
+    auto r =
+        run(probe, {"mouse"}, "key w\nmouse 5 5 left\nwait 50\ndump\nmouse 5 5\nkey x\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(r.dumps[0].row(2), zrtest::pad80(""));
@@ -96,16 +99,21 @@ TEST(Headless, ChildPositionFileIsFreshInTmpdir) {
     // The probe's child: plants the links for its parent, notes what the
     // position file it was given is.
     std::string wrapper = dir + "/probe.sh";
-    zrtest::write_file(wrapper, "#!/bin/sh\n"
-                                "for n in 0 1 2; do\n"
-                                "  l=/tmp/zr-input-pos-$PPID-$n\n"
-                                "  ln -s \"$VICTIM\" $l 2>/dev/null && echo $l >>\"$PLANTED\"\n"
-                                "done\n"
-                                "[ -n \"$ZR_INPUT_POS\" ] && stat -c '%a %F %n' \"$ZR_INPUT_POS\" >\"$REPORT\"\n"
-                                "exec " + probe + " \"$@\"\n");
+    zrtest::write_file(
+        wrapper, "#!/bin/sh\n"
+                 "for n in 0 1 2; do\n"
+                 "  l=/tmp/zr-input-pos-$PPID-$n\n"
+                 "  ln -s \"$VICTIM\" $l 2>/dev/null && echo $l >>\"$PLANTED\"\n"
+                 "done\n"
+                 "[ -n \"$ZR_INPUT_POS\" ] && stat -c '%a %F %n' \"$ZR_INPUT_POS\" >\"$REPORT\"\n"
+                 "exec " +
+                     probe + " \"$@\"\n");
     chmod(wrapper.c_str(), 0755);
     auto r = run(probe, {"keys"}, "key c\nkey x\nkey Esc\nkey y\nkey Esc\n",
-                 {{"TMPDIR", tmp}, {"VICTIM", victim}, {"PLANTED", dir + "/planted"}, {"REPORT", dir + "/report"},
+                 {{"TMPDIR", tmp},
+                  {"VICTIM", victim},
+                  {"PLANTED", dir + "/planted"},
+                  {"REPORT", dir + "/report"},
                   {"PROBE_CHILD", wrapper}});
     std::string planted = zrtest::read_file(dir + "/planted");
     for (size_t a = 0, b; (b = planted.find('\n', a)) != std::string::npos; a = b + 1)

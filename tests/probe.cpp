@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
         if (mode == "mouse" && mouse_installed) {
             int b, x, y;
             get_status(&b, &x, &y);
-            if (b) show("button " + std::to_string(b) + " at " + std::to_string(x) + "," + std::to_string(y));
+            if (b)
+                show("button " + std::to_string(b) + " at " + std::to_string(x) + "," +
+                     std::to_string(y));
             if (!kb_hit()) continue;
         }
         unsigned char scan = 0;

@@ -84,7 +84,8 @@ void any_key_box(const char* message, const ANY_KEY_BOX& b) {
     } else {
         con::setcursortype(con::NOCURSOR);
     }
-    frame_box(b.left, b.top, b.right, b.bottom, b.frame_attr, b.interior_attr, b.shadow, b.via_console);
+    frame_box(b.left, b.top, b.right, b.bottom, b.frame_attr, b.interior_attr, b.shadow,
+              b.via_console);
     con::gotoxy(b.message_col, 2);
     con::cputs(message);
     if (b.over_message) b.over_message();

@@ -25,7 +25,7 @@ struct ANY_KEY_BOX {
     int message_col;            // in the box, on its first row
     int prompt_col, prompt_row; // in the box
     bool shadow = false;
-    bool via_console = false;   // frame drawn as frame_box's via_console
+    bool via_console = false; // frame drawn as frame_box's via_console
     // The screen under the box and its shadow comes back after; without it
     // the text cursor is hidden while the box shows.
     bool save_under = false;

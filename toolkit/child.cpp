@@ -26,7 +26,8 @@ void on_end(int sig, siginfo_t* info, void* context) {
     int i = 0;
     while (i < 3 && kEndSignals[i] != sig) i++;
     const struct sigaction& before = g_before[i];
-    bool handled = (before.sa_flags & SA_SIGINFO) || (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN);
+    bool handled = (before.sa_flags & SA_SIGINFO) ||
+                   (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN);
     // Typed at the terminal while a child has it: the child got it too and
     // decides (the console keeps running, as system() does).
     bool typed = info && info->si_code == SI_KERNEL && (sig == SIGINT || sig == SIGQUIT);
@@ -61,8 +62,7 @@ void end_child() {
         nanosleep(&ten_ms, nullptr);
     }
     kill(pid, SIGKILL);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     zr_child_pid = 0;
 }
 
@@ -130,8 +130,7 @@ int run_child(const std::vector<std::string>& argv, bool stdout_to_null, int std
     int status = -1;
     if (rc == 0) {
         int ws = 0;
-        while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {}
         zr_child_pid = 0;
         status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
     }

@@ -8,7 +8,8 @@
 // it and takes it back afterwards.  With stderr_fd its standard error goes
 // there instead of the terminal.  Returns its exit status, or -1 when it
 // could not be started.
-int run_child(const std::vector<std::string>& argv, bool stdout_to_null = false, int stderr_fd = -1);
+int run_child(const std::vector<std::string>& argv, bool stdout_to_null = false,
+              int stderr_fd = -1);
 
 // The child run_child is waiting for, 0 when none.
 extern volatile sig_atomic_t zr_child_pid;

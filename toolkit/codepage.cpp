@@ -13,8 +13,8 @@ namespace {
 #include "codepage_tables.inc"
 
 // Names in the order of the generated tables, after 437; utf-8 last.
-const char* const kNames[] = {"437",  "850",  "852",    "857",    "860",    "863",
-                              "865",  "866",  "1250",   "1251",   "1252",   "8859-1",
+const char* const kNames[] = {"437",    "850",    "852",     "857",    "860",  "863",
+                              "865",    "866",    "1250",    "1251",   "1252", "8859-1",
                               "8859-2", "8859-5", "8859-15", "KOI8-R", "utf-8"};
 constexpr int kCount = int(sizeof kNames / sizeof kNames[0]);
 constexpr int kUtf8 = kCount - 1;
@@ -55,7 +55,9 @@ const char* codepage_list() {
     return list;
 }
 
-const char* codepage_name(int index) { return index >= 0 && index < kCount ? kNames[index] : "437"; }
+const char* codepage_name(int index) {
+    return index >= 0 && index < kCount ? kNames[index] : "437";
+}
 int codepage_index_utf8() { return kUtf8; }
 int codepage_chosen() { return chosen; }
 bool codepage_set_by_user() { return by_user; }

@@ -33,8 +33,7 @@ struct FILE_CHAR {
     int cells = 1;
 };
 FILE_CHAR decode_file_char(const uint8_t* p, size_t n, int codepage);
-inline FILE_CHAR decode_file_char(const uint8_t* p, size_t n)
-{
+inline FILE_CHAR decode_file_char(const uint8_t* p, size_t n) {
     return decode_file_char(p, n, codepage_current());
 }
 

@@ -120,18 +120,12 @@ void textattr(int attr) { video.attribute = uint8_t(attr); }
 
 int putch(int c) {
     switch (c) {
-    case '\a':
-        zr_bell();
-        break;
+    case '\a': zr_bell(); break;
     case '\b':
         if (console.cursor_x > wl()) console.cursor_x--;
         break;
-    case '\n':
-        line_feed();
-        break;
-    case '\r':
-        console.cursor_x = wl();
-        break;
+    case '\n': line_feed(); break;
+    case '\r': console.cursor_x = wl(); break;
     default:
         set_cell(console.cursor_x, console.cursor_y, uint8_t(c), video.attribute);
         if (++console.cursor_x > wr()) {
@@ -173,8 +167,8 @@ int gettext(int left, int top, int right, int bottom, void* dest) {
 int puttext(int left, int top, int right, int bottom, const void* src) {
     auto* s = static_cast<const uint8_t*>(src);
     const CELL_TEXT* t = console.has_text && right >= left && bottom >= top
-                            ? saved_text(src, size_t(right - left + 1) * size_t(bottom - top + 1))
-                            : nullptr;
+                             ? saved_text(src, size_t(right - left + 1) * size_t(bottom - top + 1))
+                             : nullptr;
     for (int y = top; y <= bottom; y++)
         for (int x = left; x <= right; x++, s += 2) {
             if (uint8_t* c = cell_at(x, y)) {

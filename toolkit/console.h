@@ -51,9 +51,9 @@ struct CONSOLE_STATE {
     const struct PROGRAM_DESC* program = nullptr; // what zr_init was given
     MOUSE_DRIVER mouse;
     std::vector<std::string> error_lines; // shown on standard error at exit
-    bool size_pending = false; // K_RESIZE given, the buffer not yet resized
-    bool resize_keys = false;  // the program takes K_RESIZE
-    bool have_held = false;    // a key read past a size change, not yet given
+    bool size_pending = false;            // K_RESIZE given, the buffer not yet resized
+    bool resize_keys = false;             // the program takes K_RESIZE
+    bool have_held = false;               // a key read past a size change, not yet given
     KEY_EVENT held{};
     std::vector<SAVED_TEXT> saved_text; // the last 16 rectangles saved
     // Code page of file text: the user's choice, and what is shown now.

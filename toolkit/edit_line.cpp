@@ -7,8 +7,7 @@
 
 namespace {
 
-void show_field(const EDIT_FIELD& f, const char* text, int width)
-{
+void show_field(const EDIT_FIELD& f, const char* text, int width) {
     char cells[256];
     int n = int(strlen(text));
     memset(cells, ' ', sizeof cells);
@@ -17,28 +16,24 @@ void show_field(const EDIT_FIELD& f, const char* text, int width)
     put_st(f.x, f.y, cells, width);
 }
 
-void place_cursor(const EDIT_FIELD& f, int pos)
-{
+void place_cursor(const EDIT_FIELD& f, int pos) {
     con::gotoxy(f.x + pos - video.windowx1, f.y - video.windowy1);
 }
 
 bool inserting(const EDIT_FIELD& f) { return f.insert_mode && *f.insert_mode; }
 
-void set_shape(const EDIT_FIELD& f)
-{
+void set_shape(const EDIT_FIELD& f) {
     con::setcursortype(inserting(f) ? con::SOLIDCURSOR : con::NORMALCURSOR);
 }
 
-int keyboard()
-{
+int keyboard() {
     unsigned char scan;
     return bgetch(&scan);
 }
 
 } // namespace
 
-int edit_field(char* text, const EDIT_FIELD& f)
-{
+int edit_field(char* text, const EDIT_FIELD& f) {
     const int length = f.length > 256 ? 256 : f.length;
     const int width = length - 1;
     text[length - 1] = 0;
@@ -84,8 +79,12 @@ int edit_field(char* text, const EDIT_FIELD& f)
                 break;
             case K_HOME: pos = 0; break;
             case K_END: pos = len; break;
-            case K_LEFT: if (pos > 0) pos--; break;
-            case K_RIGHT: if (pos < length - 2) pos++; break;
+            case K_LEFT:
+                if (pos > 0) pos--;
+                break;
+            case K_RIGHT:
+                if (pos < length - 2) pos++;
+                break;
             case K_INS:
                 if (f.insert_mode) {
                     *f.insert_mode = !*f.insert_mode;

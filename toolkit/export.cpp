@@ -10,11 +10,16 @@ void take_export_words(int& argc, char** argv, EXPORT_WORDS& words) {
     int taken = 0;
     for (int i = 1; i < argc; i++, taken++) {
         const char* w = argv[i];
-        if (strcmp(w, "--csv") == 0) words.csv = true;
-        else if (strcmp(w, "--csv=raw") == 0) words.csv = words.raw = true;
-        else if (strcmp(w, "--deleted") == 0) words.deleted = true;
-        else if (strcmp(w, "--dump") == 0) words.dump = true;
-        else break; // the usual command line from here
+        if (strcmp(w, "--csv") == 0)
+            words.csv = true;
+        else if (strcmp(w, "--csv=raw") == 0)
+            words.csv = words.raw = true;
+        else if (strcmp(w, "--deleted") == 0)
+            words.deleted = true;
+        else if (strcmp(w, "--dump") == 0)
+            words.dump = true;
+        else
+            break; // the usual command line from here
     }
     if (taken) {
         for (int i = 1; i + taken <= argc; i++) argv[i] = argv[i + taken]; // argv[argc] too
@@ -42,9 +47,12 @@ void append_text(std::string& out, const char* bytes, size_t n, bool screen) {
         }
         // In data a control byte (a memo's line breaks) is itself; on a
         // screen every byte is its glyph.
-        if (c >= 0x20 && c < 0x7F) out += char(c);
-        else if (!screen && c < 0x20 && c != 0) out += char(c);
-        else out += cp437_utf8(c);
+        if (c >= 0x20 && c < 0x7F)
+            out += char(c);
+        else if (!screen && c < 0x20 && c != 0)
+            out += char(c);
+        else
+            out += cp437_utf8(c);
     }
 }
 
@@ -92,8 +100,10 @@ void append_shown_text(std::string& out, const char* bytes, size_t n) {
 void out_screen_row(const char* cells, size_t n, bool file_text) {
     while (n > 0 && (cells[n - 1] == ' ' || cells[n - 1] == 0)) n--;
     std::string line;
-    if (file_text) append_shown_text(line, cells, n);
-    else append_text(line, cells, n, true);
+    if (file_text)
+        append_shown_text(line, cells, n);
+    else
+        append_text(line, cells, n, true);
     out_line(line, false);
 }
 

@@ -88,7 +88,8 @@ std::string find_on_path(const std::string& name) {
     for (;;) {
         size_t end = p.find(':', start);
         // An empty entry is the current directory.
-        std::string candidate = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string candidate =
+            p.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (candidate.empty()) candidate.push_back('.');
         candidate += '/';
         candidate += name;

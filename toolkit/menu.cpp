@@ -52,16 +52,20 @@ int pop_up_menu(const POP_UP_MENU& m) {
         int up = code < 128 ? toupper(code) : code;
         for (int j = 0; j < hot_len; j++) {
             if (uint8_t(m.hot[j]) != up) continue;
-            if (j < m.count) sel = j;
-            else beyond = uint8_t(m.hot[j]);
+            if (j < m.count)
+                sel = j;
+            else
+                beyond = uint8_t(m.hot[j]);
             code = K_ENTER;
             break;
         }
         if (code == K_ENTER) break;
         int old = sel;
         switch (code) {
-        case K_HOME: case K_PGUP: sel = 0; break;
-        case K_END: case K_PGDN: sel = m.count - 1; break;
+        case K_HOME:
+        case K_PGUP: sel = 0; break;
+        case K_END:
+        case K_PGDN: sel = m.count - 1; break;
         case K_UP: sel = sel == 0 ? m.count - 1 : sel - 1; break;
         case K_DOWN: sel = sel == m.count - 1 ? 0 : sel + 1; break;
         }

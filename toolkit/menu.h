@@ -6,15 +6,15 @@
 // How one program's menu looks and what ends it.
 struct POP_UP_MENU {
     int left = 0, top = 0, right = 0, bottom = 0; // the frame
-    const char* hot = "";              // one key per item, upper case; a key past the
-                                  // items ends the menu with that key
+    const char* hot = "";                         // one key per item, upper case; a key past the
+                                                  // items ends the menu with that key
     int count = 0;
     const char* const* items = nullptr;
     int frame_attr = 0, item_attr = 0, selected_attr = 0;
     bool shadow = false;
-    bool via_console = false;     // frame drawn as frame_box's via_console
-    bool pad_items = false;       // every item written the box's inner width
-    bool show_pointer = false;    // the mouse pointer shows while the menu does
+    bool via_console = false;  // frame drawn as frame_box's via_console
+    bool pad_items = false;    // every item written the box's inner width
+    bool show_pointer = false; // the mouse pointer shows while the menu does
     // Esc ends the menu with cancel_key; without one the menu cannot be cancelled.
     int cancel_key = 0;
     POP_UP_MENU(int l, int t, int r, int b, const char* hot_keys, int n, const char* const* texts)

@@ -66,9 +66,7 @@ void mouse(mparams* b) {
     case 1:
         if (drv.counter < 0) drv.counter++;
         break;
-    case 2:
-        drv.counter--;
-        break;
+    case 2: drv.counter--; break;
     case 3: {
         zr_flush();
         MOUSE_STATE ms = be->mouse_status();
@@ -85,9 +83,7 @@ void mouse(mparams* b) {
         b->m4 = uint16_t(drv.y);
         break;
     }
-    case 4:
-        place(int16_t(b->m3), int16_t(b->m4));
-        break;
+    case 4: place(int16_t(b->m3), int16_t(b->m4)); break;
     case 7:
         drv.xmin = std::min<int16_t>(b->m3, b->m4);
         drv.xmax = std::max<int16_t>(b->m3, b->m4);
@@ -194,7 +190,9 @@ void chk_rpts(int* flag) {
 
 void wait_any() {
     int b = 0, x, y;
-    if (mouse_installed) do get_status(&b, &x, &y); while (b);
+    if (mouse_installed) do
+            get_status(&b, &x, &y);
+        while (b);
     show_cursor();
     bool key = false;
     for (;;) {
@@ -224,7 +222,8 @@ int zone_key(const CLICK_ZONE* zones, int count, int col) {
     return 0;
 }
 
-int poll_zones(int& repeat, const std::function<int(int, int, int)>& click, const POLL_RULES& rules) {
+int poll_zones(int& repeat, const std::function<int(int, int, int)>& click,
+               const POLL_RULES& rules) {
     chk_rpts(&repeat);
     for (;;) {
         if (kb_hit()) {

@@ -101,8 +101,7 @@ void printer_close() {
     out_fd = -1;
     if (out_pid > 0) {
         int ws;
-        while (waitpid(out_pid, &ws, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(out_pid, &ws, 0) < 0 && errno == EINTR) {}
     }
     out_pid = -1;
 }

@@ -95,10 +95,22 @@ TEST(Keys, ValuesAndScanCodes) {
         const char* name;
         int value, scan;
     } cases[] = {
-        {"F1", 186, 59},   {"F10", 195, 68},  {"a", 97, 30},          {"A", 65, 30},
-        {"Home", 198, 71}, {"PgDn", 208, 81}, {"Ctrl+Right", 243, 116}, {"Ctrl+Left", 242, 115},
-        {"Alt+X", 172, 45}, {"Alt+C", 173, 46}, {"Alt+R", 146, 19},    {"Enter", 13, 28},
-        {"Esc", 27, 1},    {"Ctrl+C", 3, 46}, {"+", 43, 13},          {"Del", 210, 83},
+        {"F1", 186, 59},
+        {"F10", 195, 68},
+        {"a", 97, 30},
+        {"A", 65, 30},
+        {"Home", 198, 71},
+        {"PgDn", 208, 81},
+        {"Ctrl+Right", 243, 116},
+        {"Ctrl+Left", 242, 115},
+        {"Alt+X", 172, 45},
+        {"Alt+C", 173, 46},
+        {"Alt+R", 146, 19},
+        {"Enter", 13, 28},
+        {"Esc", 27, 1},
+        {"Ctrl+C", 3, 46},
+        {"+", 43, 13},
+        {"Del", 210, 83},
     };
     for (const CASE& c : cases) {
         int scan = -1;
@@ -122,10 +134,14 @@ TEST(Words, ReadLikeTextToLongLowByte) {
 
 TEST(Files, ResolveNameMatchesEveryPartWithoutRegardToCase) {
     std::string dir = "/tmp/zr-files-" + std::to_string(getpid());
-    ASSERT_EQ(system(("rm -rf " + dir + " && mkdir -p " + dir + "/Pics && touch " + dir + "/Pics/cat.Pcx").c_str()), 0);
+    ASSERT_EQ(
+        system(("rm -rf " + dir + " && mkdir -p " + dir + "/Pics && touch " + dir + "/Pics/cat.Pcx")
+                   .c_str()),
+        0);
     EXPECT_EQ(resolve_name(dir + "/PICS/CAT.PCX"), dir + "/Pics/cat.Pcx");
     EXPECT_EQ(resolve_name(dir + "/Pics/cat.Pcx"), dir + "/Pics/cat.Pcx");
-    EXPECT_EQ(resolve_name(dir + "/pics/dog.pcx"), dir + "/pics/dog.pcx"); // nothing matches: as given
+    EXPECT_EQ(resolve_name(dir + "/pics/dog.pcx"),
+              dir + "/pics/dog.pcx"); // nothing matches: as given
     EXPECT_EQ(base_name("a/b\\c.txt"), "c.txt");
     EXPECT_EQ(dir_name("a/b\\c.txt"), "a/b");
     system(("rm -rf " + dir).c_str());
@@ -200,7 +216,12 @@ TEST_F(Toolkit, FileTextFollowsTheCodePage) {
         {"KOI8-R", "\xF0", {"П"}, 1},
         // UTF-8: a wide character takes two cells, a mark joins its cell,
         // a broken sequence shows its bytes' glyphs.
-        {"utf-8", "a\xE4\xB8\xAD" "e\xCC\x81" "\xC3", {"a", "中", "", "e\xCC\x81", "├", " "}, 8},
+        {"utf-8",
+         "a\xE4\xB8\xAD"
+         "e\xCC\x81"
+         "\xC3",
+         {"a", "中", "", "e\xCC\x81", "├", " "},
+         8},
         {"utf-8", "ab\xE4\xB8\xAD", {"a", "b", " "}, 2}, // no room for the wide one
     };
     for (const CASE& c : cases) {

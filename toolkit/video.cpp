@@ -65,10 +65,13 @@ int put_file(int x, int y, const char* p, int len, int width) {
         }
         put_st(x + cell, y, reinterpret_cast<const char*>(&byte), 1);
         last = cell_text(cell);
-        if (last) *last = f.code ? CELL_TEXT{{f.code}, byte, 1} : CELL_TEXT{{cp437_unicode(byte)}, byte, 1};
+        if (last)
+            *last =
+                f.code ? CELL_TEXT{{f.code}, byte, 1} : CELL_TEXT{{cp437_unicode(byte)}, byte, 1};
         if (f.cells == 2) {
             put_st(x + cell + 1, y, " ", 1);
-            if (CELL_TEXT* rest = cell_text(cell + 1)) *rest = CELL_TEXT{{CELL_TEXT::WIDE_REST}, ' ', 1};
+            if (CELL_TEXT* rest = cell_text(cell + 1))
+                *rest = CELL_TEXT{{CELL_TEXT::WIDE_REST}, ' ', 1};
         }
         cell += f.cells;
         used += f.bytes;
@@ -109,21 +112,28 @@ void cur_size(int start, int end) {
 }
 
 void cur_norm() {
-    if (video.currmode < 7) cur_size(6, 7);
-    else cur_size(11, 12);
+    if (video.currmode < 7)
+        cur_size(6, 7);
+    else
+        cur_size(11, 12);
 }
 
 void cur_big() {
-    if (video.currmode < 7) cur_size(4, 7);
-    else cur_size(9, 12);
+    if (video.currmode < 7)
+        cur_size(4, 7);
+    else
+        cur_size(9, 12);
 }
 
 void cur_off() { cur_size(32, 0); }
 
-void scr_win(int direction, int /*count: always one line*/, int left, int top, int right, int bottom) {
+void scr_win(int direction, int /*count: always one line*/, int left, int top, int right,
+             int bottom) {
     con::window(left, top, right, bottom);
     con::gotoxy(1, 1);
-    if (direction == 6) con::delline();
-    else con::insline();
+    if (direction == 6)
+        con::delline();
+    else
+        con::insline();
     con::window(1, 1, 80, video.screenheight);
 }

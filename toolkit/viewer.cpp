@@ -63,7 +63,8 @@ void wait_for_room() {
         }
         int len = int(strlen(line)), width = std::min(cols, 80);
         int x = std::max(0, (width - len) / 2), y = (rows - 1) / 2;
-        for (int i = 0; i < len && x + i < 80; i++) console.cells[(size_t(y) * 80 + size_t(x + i)) * 2] = uint8_t(line[i]);
+        for (int i = 0; i < len && x + i < 80; i++)
+            console.cells[(size_t(y) * 80 + size_t(x + i)) * 2] = uint8_t(line[i]);
         int cx = console.cursor_x, cy = console.cursor_y, shape = console.cursor_shape;
         console.cursor_shape = 0;
         zr_flush();
@@ -127,8 +128,8 @@ void zr_init(const PROGRAM_DESC& p, int argc, char** argv) {
     viewer.argv = argv;
     const char* which = getenv("ZR_CONSOLE");
     bool headless = which && strcmp(which, "headless") == 0;
-    console.backend = headless ? make_headless_backend(console.name)
-                               : make_terminal_backend(console.name);
+    console.backend =
+        headless ? make_headless_backend(console.name) : make_terminal_backend(console.name);
     if (!console.backend) {
         fprintf(stderr, "%s: cannot use this terminal (not a terminal, or TERM unset or unknown)\n",
                 console.name);
@@ -229,8 +230,10 @@ void viewer_exit(int status) {
     hide_cursor();
     video.attribute = uint8_t(viewer.saved_attribute);
     if (normal_cursor) {
-        if (e.bios_cursor) cur_norm();
-        else con::setcursortype(con::NORMALCURSOR);
+        if (e.bios_cursor)
+            cur_norm();
+        else
+            con::setcursortype(con::NORMALCURSOR);
     }
     if (clear) {
         con::window(1, 1, 80, video.screenheight);

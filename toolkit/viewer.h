@@ -6,8 +6,8 @@
 // What a program tells the toolkit about itself when it starts: the toolkit
 // keeps no table of programs.
 struct PROGRAM_DESC {
-    const char* name;              // in messages and the headless dumps
-    const char* help;              // --help text
+    const char* name; // in messages and the headless dumps
+    const char* help; // --help text
     // Command line: the colours and rows are taken from the words when there
     // are at least words_min (exactly, with words_exact) of them, the fifth
     // and sixth colours too with wide_words.  0: never taken.
@@ -23,26 +23,26 @@ struct PROGRAM_DESC {
         // Where a held button repeats (driver units) and how fast.
         bool (*repeat_zone)(int x, int y) = nullptr; // null: the top row
         unsigned repeat_ms = 30;
-        bool row_below_screen = false; // vertical range reaches one row past the last
+        bool row_below_screen = false;    // vertical range reaches one row past the last
         bool colour_mask_above_7 = false; // the colour cursor mask in modes 8 and up too
-        bool place = true;             // got_mouse puts the pointer at start_x, start_y
+        bool place = true;                // got_mouse puts the pointer at start_x, start_y
         int start_x = 0, start_y = 0;
     } mouse;
     struct EXIT {
-        int cursor_row = 0;            // window made whole, cursor to this row: 0 left, -1 last
-        bool normal_cursor = false;    // normal cursor always, not only when run bare
-        bool bios_cursor = false;      // ... set through the BIOS call (cur_norm)
-        int clear_below = 3;           // screen cleared when fewer words than this
+        int cursor_row = 0;         // window made whole, cursor to this row: 0 left, -1 last
+        bool normal_cursor = false; // normal cursor always, not only when run bare
+        bool bios_cursor = false;   // ... set through the BIOS call (cur_norm)
+        int clear_below = 3;        // screen cleared when fewer words than this
     } exit;
 };
 
 struct VIEWER_ARGS {
     int argc = 0;
     char** argv = nullptr;
-    bool taken = false;      // colours and rows came from the command line
+    bool taken = false; // colours and rows came from the command line
     int heading_color = 112;
     int text_color = 31;
-    int fifth_color = 0;     // with wide_words
+    int fifth_color = 0; // with wide_words
     int sixth_color = 0;
     int saved_attribute = 7;
 };

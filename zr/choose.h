@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-constexpr size_t ZR_HEAD = 4096;            // first bytes looked at
-constexpr size_t ZR_TAIL = 65536 + 22;      // an end record with the longest comment
+constexpr size_t ZR_HEAD = 4096;       // first bytes looked at
+constexpr size_t ZR_TAIL = 65536 + 22; // an end record with the longest comment
 
 struct ZR_CHOICE {
-    const char* program;                    // "zrzip", ..., "zrview"
-    std::string reason;                     // one line, for --which
+    const char* program; // "zrzip", ..., "zrview"
+    std::string reason;  // one line, for --which
 };
 
 // head: the file's first min(length, ZR_HEAD) bytes; tail: its last

@@ -39,7 +39,8 @@ std::string pcx_header(int version, int encoding, int bits) {
 }
 
 // dBASE III and later: version, date, count, header and record lengths.
-std::string dbf(int version, int month, int day, uint32_t n, unsigned header, unsigned rec, int extra = 1) {
+std::string dbf(int version, int month, int day, uint32_t n, unsigned header, unsigned rec,
+                int extra = 1) {
     std::string h = bytes({version, 96, month, day}) + le32(n) + le16(header) + le16(rec);
     h.resize(header, ' ');
     return h + std::string(size_t(n) * rec, 'x') + std::string(size_t(extra), '\x1a');
@@ -51,7 +52,9 @@ std::string dbase2(unsigned n, int month, int day, unsigned rec) {
     return h + std::string(size_t(n) * rec, 'x');
 }
 
-std::string bof(unsigned version) { return le16(0) + le16(2) + le16(version) + std::string(20, '\0'); }
+std::string bof(unsigned version) {
+    return le16(0) + le16(2) + le16(version) + std::string(20, '\0');
+}
 
 // WordStar 3/4 text: justified words end in a high-bit letter, wrapped lines
 // in a soft return.
@@ -72,8 +75,10 @@ TEST(Choose, FixturesGoToTheirPrograms) {
         {"split archive", "PK\7\x08PK\3\4" + filler, "A.DAT", "zrzip"},
         {"empty archive", end_record("", 0), "A", "zrzip"},
         {"self-extractor", "MZ" + filler + end_record("hello", 5), "A.EXE", "zrzip"},
-        {"end record with its comment past the end", "MZ" + filler + end_record("hi", 9), "A.EXE", "zrview"},
-        {"end record too far from the end", "MZ" + end_record("", 0) + std::string(70000, 'z'), "A.EXE", "zrview"},
+        {"end record with its comment past the end", "MZ" + filler + end_record("hi", 9), "A.EXE",
+         "zrview"},
+        {"end record too far from the end", "MZ" + end_record("", 0) + std::string(70000, 'z'),
+         "A.EXE", "zrview"},
         {"WordPerfect named .DOC", "\xffWPC" + filler, "LETTER.DOC", "zrwp"},
         {"Word for Windows 1.x", bytes({0x9b, 0xa5, 0x21, 0}) + filler, "A.DOC", "zrword"},
         {"Word for Windows 2.0", bytes({0xdb, 0xa5, 0x2d, 0}) + filler, "A.DOC", "zrword"},
@@ -102,12 +107,18 @@ TEST(Choose, FixturesGoToTheirPrograms) {
         {"PCX 3 bits per pixel", pcx_header(5, 1, 3), "A.PCX", "zrview"},
         {"PCX version 6", pcx_header(6, 1, 8), "A.PCX", "zrview"},
         {"PCX shorter than its header", pcx_header(5, 1, 8).substr(0, 100), "A.PCX", "zrview"},
-        {"WordStar 5 header", bytes({0x1d, 0x7d, 0}) + std::string(125, '\0') + "text", "A", "zrstar"},
+        {"WordStar 5 header", bytes({0x1d, 0x7d, 0}) + std::string(125, '\0') + "text", "A",
+         "zrstar"},
         {"WordStar dot command", ".pa\r\n" + STAR_BODY, "A", "zrstar"},
-        {"WordStar bold", "\x02" "Title\x02\r\n" + STAR_BODY, "A", "zrstar"},
+        {"WordStar bold",
+         "\x02"
+         "Title\x02\r\n" +
+             STAR_BODY,
+         "A", "zrstar"},
         {"WordStar extended letter", "Caf\x1b\x82\x1c\r\n" + STAR_BODY, "A", "zrstar"},
         {"WordStar marks without a command", STAR_BODY, "A.WS", "zrview"},
-        {"WordStar dot command without a soft return", ".pa\r\nTh\xe5 quic\xeb fox\r\n", "A.WS", "zrview"},
+        {"WordStar dot command without a soft return", ".pa\r\nTh\xe5 quic\xeb fox\r\n", "A.WS",
+         "zrview"},
         {"WordStar with a NUL", ".pa\r\n" + STAR_BODY + '\0', "A.WS", "zrview"},
         {"roff", ".TH ZR 1\n.SH NAME\nzr \\- start a viewer\n", "zr.1", "zrview"},
         {"Latin-1 text", ".na\nUn caf\xe9 noir, un th\xe9 vert.\n", "A.TXT", "zrview"},
@@ -151,8 +162,10 @@ void each_file(const std::string& dir, const std::function<void(const std::strin
         std::string n = e->d_name, p = dir + "/" + n;
         struct stat st;
         if (n == "." || n == ".." || stat(p.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) each_file(p, f);
-        else f(p);
+        if (S_ISDIR(st.st_mode))
+            each_file(p, f);
+        else
+            f(p);
     }
     closedir(d);
 }
@@ -162,17 +175,18 @@ ZR_CHOICE choose_file(const std::string& path) { return choose(zrtest::read_file
 TEST(Choose, EveryCorpusFileGoesToItsProgram) {
     std::string root = ZR_CORPUS;
     struct stat st;
-    if (stat(root.c_str(), &st) != 0) GTEST_SKIP() << "no corpus beside the checkout (" << root << ")";
+    if (stat(root.c_str(), &st) != 0)
+        GTEST_SKIP() << "no corpus beside the checkout (" << root << ")";
     int seen = 0;
     each_file(root, [&](const std::string& path) {
         std::string dir = path.substr(0, path.rfind('/'));
         std::string folder = dir.substr(dir.rfind('/') + 1);
         std::string base = path.substr(path.rfind('/') + 1);
-        const char* want = folder == "zip" ? "zrzip"
-                         : folder == "worksheet" ? "zrcalc"
-                         : base.rfind("WP", 0) == 0 ? "zrwp"
-                         : folder == "document" ? "zrword"
-                                                : "zrview";
+        const char* want = folder == "zip"            ? "zrzip"
+                           : folder == "worksheet"    ? "zrcalc"
+                           : base.rfind("WP", 0) == 0 ? "zrwp"
+                           : folder == "document"     ? "zrword"
+                                                      : "zrview";
         ZR_CHOICE got = choose_file(path);
         EXPECT_STREQ(got.program, want) << path << ": " << got.reason;
         seen++;
@@ -184,8 +198,8 @@ TEST(Choose, EveryCorpusFileGoesToItsProgram) {
 // files for zrconfig are viewed as text).
 TEST(Choose, SamplesGoToTheirPrograms) {
     const std::map<std::string, std::string> want = {
-        {"README.TXT", "zrview"}, {"SAMPLE.DBF", "zrdbf"},  {"SAMPLE.DOC", "zrword"},
-        {"SAMPLE.WK1", "zrcalc"}, {"SAMPLE.WP5", "zrwp"},   {"SAMPLE.WS", "zrstar"},
+        {"README.TXT", "zrview"}, {"SAMPLE.DBF", "zrdbf"},   {"SAMPLE.DOC", "zrword"},
+        {"SAMPLE.WK1", "zrcalc"}, {"SAMPLE.WP5", "zrwp"},    {"SAMPLE.WS", "zrstar"},
         {"SAMPLE.ZIP", "zrzip"},  {"SAMPLE24.PCX", "zrpcx"}, {"SAMPLE8.PCX", "zrpcx"}};
     each_file(ZR_SAMPLES, [&](const std::string& path) {
         std::string base = path.substr(path.rfind('/') + 1);
@@ -224,7 +238,10 @@ TEST_F(Zr, WhichPrintsTheProgramAndWhy) {
 }
 
 TEST_F(Zr, SaysWhyItCannotStart) {
-    const struct { std::string args, says; int status; } cases[] = {
+    const struct {
+        std::string args, says;
+        int status;
+    } cases[] = {
         {dir + "/MISSING.TXT", "MISSING.TXT: No such file or directory", 1},
         {"--which " + dir, "Is a directory", 1},
         {"--bogus " + dir, "unknown option --bogus", 1},
@@ -240,13 +257,15 @@ TEST_F(Zr, SaysWhyItCannotStart) {
 TEST_F(Zr, StartsTheProgramBesideItWithTheSameWords) {
     std::string copy = dir + "/zr", record = dir + "/words";
     zrtest::write_file(copy, zrtest::read_file(zrtest::bin("zr")));
-    zrtest::write_file(dir + "/zrcalc", "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > " + record + "\n");
+    zrtest::write_file(dir + "/zrcalc",
+                       "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > " + record + "\n");
     chmod(copy.c_str(), 0755);
     chmod((dir + "/zrcalc").c_str(), 0755);
     zrtest::write_file(dir + "/SHEET", bof(0x0406));
     std::string sheet = dir + "/SHEET";
     EXPECT_EQ(system((copy + " --codepage=cp437 " + sheet + " 112 31 25 > /dev/null").c_str()), 0);
-    EXPECT_EQ(zrtest::read_file(record), dir + "/zrcalc\n--codepage=cp437\n" + sheet + "\n112\n31\n25\n");
+    EXPECT_EQ(zrtest::read_file(record),
+              dir + "/zrcalc\n--codepage=cp437\n" + sheet + "\n112\n31\n25\n");
     EXPECT_EQ(system((copy + " " + sheet + " > /dev/null").c_str()), 0);
     EXPECT_EQ(zrtest::read_file(record), dir + "/zrcalc\n" + sheet + "\n");
 }

@@ -46,10 +46,14 @@ int main(int argc, char** argv) {
             i++;
             break;
         }
-        if (a == "--which") which = true;
-        else if (a.rfind("--codepage=", 0) == 0 && a.size() > 11) codepage = a;
-        else if (a == "--help" || a == "-h") return std::fputs(USAGE, stdout), 0;
-        else return fail("unknown option " + a + "\n" + USAGE);
+        if (a == "--which")
+            which = true;
+        else if (a.rfind("--codepage=", 0) == 0 && a.size() > 11)
+            codepage = a;
+        else if (a == "--help" || a == "-h")
+            return std::fputs(USAGE, stdout), 0;
+        else
+            return fail("unknown option " + a + "\n" + USAGE);
     }
     if (i >= argc) return std::fputs(USAGE, stderr), 2;
     std::string file = argv[i];

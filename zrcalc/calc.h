@@ -7,14 +7,14 @@
 #include <string>
 
 enum {
-    WINDOW_SIZE = 40000, // the file window
-    HALF_WINDOW = 20000, // the step it slides by
-    NUM_COLS = 256,      // columns A to IV
-    DEFAULT_ROWS = 8192, // last row of a sheet whose dimensions say 0
-    GRID_WIDTH = 76,     // cell positions on a grid line (screen columns 5-80)
-    LINE_SIZE = 1024,    // a grid line: 76 shown, room for a wide cell's run-on
-    SCRATCH_SIZE = 512,  // one formatted value: a fixed format of 1e308 fits
-    CHAR_BYTES = 16,     // a character and three combining marks in UTF-8
+    WINDOW_SIZE = 40000,                  // the file window
+    HALF_WINDOW = 20000,                  // the step it slides by
+    NUM_COLS = 256,                       // columns A to IV
+    DEFAULT_ROWS = 8192,                  // last row of a sheet whose dimensions say 0
+    GRID_WIDTH = 76,                      // cell positions on a grid line (screen columns 5-80)
+    LINE_SIZE = 1024,                     // a grid line: 76 shown, room for a wide cell's run-on
+    SCRATCH_SIZE = 512,                   // one formatted value: a fixed format of 1e308 fits
+    CHAR_BYTES = 16,                      // a character and three combining marks in UTF-8
     CONTENTS_SIZE = 80 * CHAR_BYTES + 64, // the contents line's bytes and a NUL
 };
 
@@ -33,16 +33,29 @@ struct LINE_CHARS {
 
 // Record opcodes.
 enum {
-    OP_EOF = 1, OP_DIMENSIONS = 6, OP_WINDOW = 7, OP_COLWIDTH = 8,
-    OP_BLANK = 12, OP_INTEGER = 13, OP_NUMBER = 14, OP_LABEL = 15, OP_FORMULA = 16,
+    OP_EOF = 1,
+    OP_DIMENSIONS = 6,
+    OP_WINDOW = 7,
+    OP_COLWIDTH = 8,
+    OP_BLANK = 12,
+    OP_INTEGER = 13,
+    OP_NUMBER = 14,
+    OP_LABEL = 15,
+    OP_FORMULA = 16,
     OP_PASSWORD = 75,
 };
 
 enum VARIANT { V_LOTUS, V_WR1, V_WQ1 };
 
 // How scan_header ended.
-enum HEADER_RESULT { HEADER_OK, HEADER_NO_CELL, HEADER_PASSWORD, HEADER_NO_MEMORY,
-                    HEADER_NO_DIMENSIONS, HEADER_NO_WINDOW };
+enum HEADER_RESULT {
+    HEADER_OK,
+    HEADER_NO_CELL,
+    HEADER_PASSWORD,
+    HEADER_NO_MEMORY,
+    HEADER_NO_DIMENSIONS,
+    HEADER_NO_WINDOW
+};
 
 // fetch_record's two fit rules.
 enum FETCH_MODE { FETCH_GRID, FETCH_CONTENTS };
@@ -55,8 +68,8 @@ struct CELL_NODE {
 
 // One row: its column-0 record, then its other cells in column order.
 struct ROW_ENTRY {
-    int64_t head;  // offset of the column-0 record, -1 for none
-    size_t first;  // its first node in calc.nodes (the next row's first ends it)
+    int64_t head; // offset of the column-0 record, -1 for none
+    size_t first; // its first node in calc.nodes (the next row's first ends it)
 };
 
 // A record brought into the window.
@@ -95,8 +108,8 @@ struct CALC {
 };
 
 // Reader (file window, header scan, cell index).
-VARIANT variant_of(char* name); // upper-cases from the first '.' in place
-void calc_reset(CALC& calc);    // frees everything, back to the start state (colours kept)
+VARIANT variant_of(char* name);        // upper-cases from the first '.' in place
+void calc_reset(CALC& calc);           // frees everything, back to the start state (colours kept)
 bool calc_open_fd(CALC& calc, int fd); // takes the file; allocates the window
 void read_window(CALC& calc, int dest, int count);
 void slide_window(CALC& calc, bool forward);
@@ -112,7 +125,8 @@ void add_cell(CALC& calc, int row, int col, int64_t n);
 int body_u8(const uint8_t* body, int len, int i);
 int body_u16(const uint8_t* body, int len, int i);
 // Calls f(col, offset) for each record of row r in column order.
-template <class F> void each_cell(const CALC& calc, int r, F f) {
+template <class F>
+void each_cell(const CALC& calc, int r, F f) {
     if (!calc.row_table || r < 0 || r > calc.last_row) return;
     const ROW_ENTRY& e = calc.row_table[r];
     if (e.head >= 0 && !f(0, e.head)) return;
@@ -147,9 +161,11 @@ double body_double(const uint8_t* body, int len, int i);
 void column_name(int c, char* out); // "A", "AB", "IV"
 void compute_right_col(CALC& calc);
 void build_heading(const CALC& calc, char* row80);
-void build_grid_line(CALC& calc, int i, char* line, LINE_CHARS* chars = nullptr); // LINE_SIZE positions
+void build_grid_line(CALC& calc, int i, char* line,
+                     LINE_CHARS* chars = nullptr);         // LINE_SIZE positions
 void build_row_number(const CALC& calc, int i, char* out); // 16 bytes; the screen shows four
-void build_contents_line(CALC& calc, char* out); // CONTENTS_SIZE; in one-byte code pages at most 80 bytes
+void build_contents_line(CALC& calc,
+                         char* out); // CONTENTS_SIZE; in one-byte code pages at most 80 bytes
 // read_sheet under the "Reading" box.
 HEADER_RESULT load_sheet(CALC& calc, int fd);
 void draw_frame(const CALC& calc, const char* name);

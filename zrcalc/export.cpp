@@ -32,8 +32,10 @@ std::string shown_number(const RECORD& rec, int w) {
     // Most values fit 64 positions; the full width costs its blanks.
     for (int width : {std::min(w, FULL_WIDTH), std::max(w, 64), FULL_WIDTH}) {
         if (width > FULL_WIDTH) continue;
-        if (rec.opcode == OP_INTEGER) format_integer(line, 0, width, rec.body, rec.len);
-        else format_number(line, 0, width, rec.body, rec.len);
+        if (rec.opcode == OP_INTEGER)
+            format_integer(line, 0, width, rec.body, rec.len);
+        else
+            format_number(line, 0, width, rec.body, rec.len);
         // Asterisks only ever stand for a value that did not fit.
         if (!memchr(line, '*', size_t(width))) return trimmed(line, width);
     }
@@ -45,7 +47,8 @@ std::string shown_cell(const CALC& calc, const RECORD& rec, int w) {
         // A label's text runs on past its column on the grid; all of it is
         // the cell.  It stays within its length or the width.
         const uint8_t* text;
-        int extent = std::min(std::max(w, label_text(rec.body, rec.len, calc.variant, &text)), int(LINE_SIZE));
+        int extent = std::min(std::max(w, label_text(rec.body, rec.len, calc.variant, &text)),
+                              int(LINE_SIZE));
         char line[LINE_SIZE];
         memset(line, ' ', size_t(extent));
         if (codepage_utf8()) {
@@ -79,7 +82,8 @@ std::string raw_cell(const CALC& calc, const RECORD& rec) {
     case OP_LABEL: {
         const uint8_t* text;
         int n = label_text(rec.body, rec.len, calc.variant, &text);
-        if (const void* nul = memchr(text, 0, size_t(n))) n = int(static_cast<const uint8_t*>(nul) - text);
+        if (const void* nul = memchr(text, 0, size_t(n)))
+            n = int(static_cast<const uint8_t*>(nul) - text);
         std::string out;
         append_text(out, reinterpret_cast<const char*>(text), size_t(n));
         return out;

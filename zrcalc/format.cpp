@@ -157,17 +157,31 @@ void format_number(char* line, int x, int width, const uint8_t* body, int len) {
         switch (dec) {
         case 0:
             left = true;
-            if (std::isnan(v)) snprintf(t, sizeof t, "%g", v);
-            else bar(t, v, width);
+            if (std::isnan(v))
+                snprintf(t, sizeof t, "%g", v);
+            else
+                bar(t, v, width);
             break;
-        case 1: case 5: general(t, v, width); break;
-        case 2: case 3: case 4: case 9: case 10:
-            if (std::isfinite(v)) date_text(t, v, dec, width);
-            else snprintf(t, sizeof t, "%g ", v);
+        case 1:
+        case 5: general(t, v, width); break;
+        case 2:
+        case 3:
+        case 4:
+        case 9:
+        case 10:
+            if (std::isfinite(v))
+                date_text(t, v, dec, width);
+            else
+                snprintf(t, sizeof t, "%g ", v);
             break;
-        case 7: case 8: case 11: case 12:
-            if (std::isfinite(v)) time_of_day(t, v, dec);
-            else snprintf(t, sizeof t, "%g ", v);
+        case 7:
+        case 8:
+        case 11:
+        case 12:
+            if (std::isfinite(v))
+                time_of_day(t, v, dec);
+            else
+                snprintf(t, sizeof t, "%g ", v);
             break;
         case 15: snprintf(t, sizeof t, "%g ", v); break;
         default: break; // hidden, 13, 14: blank
@@ -205,8 +219,13 @@ void format_integer(char* line, int x, int width, const uint8_t* body, int len) 
         break;
     case 7:
         switch (dec) {
-        case 0: left = true; bar(t, v, width); break;
-        case 1: case 5: case 15: snprintf(t, sizeof t, "%d ", v); break;
+        case 0:
+            left = true;
+            bar(t, v, width);
+            break;
+        case 1:
+        case 5:
+        case 15: snprintf(t, sizeof t, "%d ", v); break;
         default: break; // never a date or a time
         }
         break;
@@ -232,9 +251,9 @@ namespace {
 
 // One character of a label laid out in UTF-8: its cells and text.
 struct LABEL_CHAR {
-    int cells;           // 1 or 2
-    uint8_t shown;       // the byte the screen cell shows
-    uint8_t len;         // bytes of text
+    int cells;     // 1 or 2
+    uint8_t shown; // the byte the screen cell shows
+    uint8_t len;   // bytes of text
     char text[CHAR_BYTES];
 };
 
@@ -316,7 +335,8 @@ void format_label(char* line, int x, int width, const uint8_t* body, int len, VA
         }
         if (u.cells == 2) {
             put_byte(pos + 1, ' ');
-            if (chars && pos + 1 >= 0 && pos + 1 < LINE_SIZE) chars->at[pos + 1] = LINE_CHAR{1, 0, {' '}};
+            if (chars && pos + 1 >= 0 && pos + 1 < LINE_SIZE)
+                chars->at[pos + 1] = LINE_CHAR{1, 0, {' '}};
         }
     };
     auto write_text = [&](long long at) {
@@ -366,14 +386,17 @@ std::string line_utf8(const char* line, const LINE_CHARS& chars, int from, int c
         const LINE_CHAR& c = chars.at[p];
         uint8_t b = uint8_t(line[p]);
         if (c.len == 0) {
-            if (b < 0x80) out += char(b);
-            else append_utf8(out, cp437_unicode(b)); // a byte put by no character
+            if (b < 0x80)
+                out += char(b);
+            else
+                append_utf8(out, cp437_unicode(b)); // a byte put by no character
         } else if (c.cells == 0) {
             // The rest of a wide character: drawn with it, or blank when
             // the character before is no longer there.
             const LINE_CHAR* head = p > from ? &chars.at[p - 1] : nullptr;
             if (!head || head->len == 0 || head->cells != 2) out += ' ';
-        } else if (c.cells == 2 && (p + 1 >= end || chars.at[p + 1].len == 0 || chars.at[p + 1].cells != 0)) {
+        } else if (c.cells == 2 &&
+                   (p + 1 >= end || chars.at[p + 1].len == 0 || chars.at[p + 1].cells != 0)) {
             out += ' '; // no room, or its second cell written over
         } else {
             out.append(c.bytes, c.len);

@@ -23,9 +23,13 @@ HEADER_RESULT load_sheet(CALC& calc, int fd) {
 
 namespace {
 
-const char menu_bar[] =
-    "ESC EXIT\xB3" "Up     \xB3" "Dn     \xB3" "PgUp   \xB3" "PgDn   \xB3"
-    "\x11\xC4\xC4\xC4  \xB3" "\xC4\xC4\xC4\x10   \xB3";
+const char menu_bar[] = "ESC EXIT\xB3"
+                        "Up     \xB3"
+                        "Dn     \xB3"
+                        "PgUp   \xB3"
+                        "PgDn   \xB3"
+                        "\x11\xC4\xC4\xC4  \xB3"
+                        "\xC4\xC4\xC4\x10   \xB3";
 
 // Format letters by format type; a blank means none.
 const char format_letters[] = "FSCP,   ";
@@ -100,7 +104,8 @@ void build_grid_line(CALC& calc, int i, char* line, LINE_CHARS* chars) {
         }
         // A number's text is plain bytes over the whole column.
         if (chars && rec.opcode != OP_LABEL)
-            for (int k = std::max(x, 0); k < std::min(x + w, int(LINE_SIZE)); k++) chars->at[k].len = 0;
+            for (int k = std::max(x, 0); k < std::min(x + w, int(LINE_SIZE)); k++)
+                chars->at[k].len = 0;
         return true;
     });
 }
@@ -119,7 +124,8 @@ void build_contents_line(CALC& calc, char* out) {
             return false;
         });
     char wnote[8] = "";
-    if (col_w(calc, calc.cur_col) != 9) snprintf(wnote, sizeof wnote, "[W%d]", col_w(calc, calc.cur_col));
+    if (col_w(calc, calc.cur_col) != 9)
+        snprintf(wnote, sizeof wnote, "[W%d]", col_w(calc, calc.cur_col));
     char contents[CONTENTS_SIZE - 64] = "";
     if (found >= 0) {
         RECORD rec = fetch_record(calc, found, FETCH_CONTENTS);
@@ -148,7 +154,8 @@ void build_contents_line(CALC& calc, char* out) {
                 // Whole characters; the limit counts cells, the stored
                 // length bytes.
                 int cells = n, end = from;
-                while (end < len && b[end] && (calc.variant != V_WQ1 || end - from < limit - 1)) end++;
+                while (end < len && b[end] && (calc.variant != V_WQ1 || end - from < limit - 1))
+                    end++;
                 for (int k = from; k < end;) {
                     FILE_CHAR f = decode_file_char(b + k, size_t(end - k));
                     if (calc.variant != V_WQ1 && cells + f.cells > limit) break;
@@ -172,16 +179,15 @@ void build_contents_line(CALC& calc, char* out) {
             snprintf(value, sizeof value, "%g", body_double(b, len, 5));
             snprintf(contents, sizeof contents, "%s %s", note, value);
             break;
-        case OP_FORMULA:
-            snprintf(contents, sizeof contents, "%s %s", note, "Formula");
-            break;
+        case OP_FORMULA: snprintf(contents, sizeof contents, "%s %s", note, "Formula"); break;
         default: break;
         }
     }
     char name[3];
     column_name(calc.cur_col, name);
     // In a one-byte code page a byte is a cell; UTF-8 is cut by cells as drawn.
-    snprintf(out, codepage_utf8() ? CONTENTS_SIZE : 81, "%s%d: %s %s", name, r + 1, wnote, contents);
+    snprintf(out, codepage_utf8() ? CONTENTS_SIZE : 81, "%s%d: %s %s", name, r + 1, wnote,
+             contents);
 }
 
 void draw_frame(const CALC& calc, const char* name) {

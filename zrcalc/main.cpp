@@ -15,7 +15,6 @@
 
 namespace {
 
-
 [[noreturn]] void fail(const std::string& name, const std::string& reason) {
     zr_error("zrcalc: " + name + ": " + reason);
     zr_exit(255);
@@ -30,7 +29,8 @@ int open_sheet(const std::string& given) {
 
 // --csv and --dump: the sheet as text on standard output, no screen.
 [[noreturn]] void export_run(CALC& calc, const EXPORT_WORDS& words, int argc, char** argv) {
-    if (argc < 2) fail("usage", "zrcalc [--csv|--csv=raw|--dump] FILE [heading text rows box highlight]");
+    if (argc < 2)
+        fail("usage", "zrcalc [--csv|--csv=raw|--dump] FILE [heading text rows box highlight]");
     calc_reset(calc);
     calc.rows = dump_rows(argc, argv, 7);
     std::string given = argv[1];
@@ -40,11 +40,14 @@ int open_sheet(const std::string& given) {
     case HEADER_NO_WINDOW: fail(given, "not enough memory");
     case HEADER_NO_CELL: fail(given, "not a worksheet, or one without cells");
     case HEADER_NO_MEMORY: fail(given, "not enough memory for the row table");
-    case HEADER_NO_DIMENSIONS: fail(given, "not a worksheet (no dimensions record before the first cell)");
+    case HEADER_NO_DIMENSIONS:
+        fail(given, "not a worksheet (no dimensions record before the first cell)");
     case HEADER_PASSWORD: fail(given, "the worksheet is password protected");
     }
-    if (words.dump) dump_grid(calc);
-    else export_csv(calc, words.raw);
+    if (words.dump)
+        dump_grid(calc);
+    else
+        export_csv(calc, words.raw);
     std::string why;
     if (!out_finish(why)) fail(given, why);
     zr_exit(0);
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
     zr_init(calc_program, argc, argv);
     con::wscroll = 0; // writing the bottom-right cell must not scroll the screen
     viewer_args();
-    calc.colours = {viewer.heading_color, viewer.text_color, viewer.fifth_color, viewer.sixth_color};
+    calc.colours = {viewer.heading_color, viewer.text_color, viewer.fifth_color,
+                    viewer.sixth_color};
     calc_reset(calc);
     // A grid needs at least one line between the column letters and the name.
     calc.rows = video.screenheight < 5 ? 5 : video.screenheight;
@@ -96,9 +100,7 @@ int main(int argc, char** argv) {
     case HEADER_NO_CELL: fail(given, "the worksheet has no cells");
     case HEADER_NO_MEMORY: fail(given, "not enough memory for the row table");
     case HEADER_NO_DIMENSIONS: fail(given, "no dimensions record before the first cell");
-    case HEADER_PASSWORD:
-        password_box();
-        zr_exit(0);
+    case HEADER_PASSWORD: password_box(); zr_exit(0);
     }
     draw_frame(calc, argv[1]);
     redraw_grid(calc);

@@ -10,7 +10,7 @@ namespace {
 
 // Menu-bar zones on row 1: first and last column (from 1) and the key.
 const CLICK_ZONE menu_zones[] = {
-    {1, 9, K_ESC},    {11, 17, K_UP},   {19, 25, K_DOWN}, {27, 33, K_PGUP},
+    {1, 9, K_ESC},    {11, 17, K_UP},   {19, 25, K_DOWN},  {27, 33, K_PGUP},
     {35, 41, K_PGDN}, {43, 49, K_LEFT}, {51, 57, K_RIGHT},
 };
 
@@ -82,8 +82,10 @@ void act_on_key(CALC& calc, int key) {
         }
         break;
     case K_PGDN:
-        if (next_page(calc)) redraw_grid(calc);
-        else calc.cur_line = page;
+        if (next_page(calc))
+            redraw_grid(calc);
+        else
+            calc.cur_line = page;
         break;
     default: break;
     }

@@ -50,9 +50,7 @@ HEADER_RESULT read_sheet(CALC& calc, int fd) {
     return HEADER_OK;
 }
 
-int body_u8(const uint8_t* body, int len, int i) {
-    return i >= 0 && i < len ? body[i] : 0;
-}
+int body_u8(const uint8_t* body, int len, int i) { return i >= 0 && i < len ? body[i] : 0; }
 
 int body_u16(const uint8_t* body, int len, int i) {
     return body_u8(body, len, i) | body_u8(body, len, i + 1) << 8;
@@ -155,9 +153,7 @@ HEADER_RESULT scan_header(CALC& calc) {
             if (calc.last_row == 0) calc.last_row = DEFAULT_ROWS;
             if (!alloc_row_table(calc, calc.last_row)) return HEADER_NO_MEMORY;
             break;
-        case OP_WINDOW:
-            memset(calc.col_width, body_u8(body, len, 6), sizeof calc.col_width);
-            break;
+        case OP_WINDOW: memset(calc.col_width, body_u8(body, len, 6), sizeof calc.col_width); break;
         case OP_COLWIDTH:
             if (calc.variant != V_WR1) {
                 int c = body_u16(body, len, 0);

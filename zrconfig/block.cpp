@@ -142,7 +142,7 @@ static void show_failure(int row, const char* name, int err) {
 }
 
 bool store_block(CONFIG& cfg) {
-    int err = cfg.handle < 0 ? EBADF
+    int err = cfg.handle < 0  ? EBADF
               : cfg.read_only ? cfg.read_only
                               : write_block(cfg.handle, cfg.window_start + cfg.block_pos, cfg.copy);
     if (cfg.handle >= 0 && close(cfg.handle) != 0 && !err) err = errno;

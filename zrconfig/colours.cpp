@@ -65,7 +65,7 @@ void sample(int x, int y, const char* text, int attr) {
 // --- ZR and ZW
 int zr(const CONFIG& cfg, int i) { return block(cfg)[item_offset(zr_items, i)]; }
 
-const char ZR_ENTER_KEY[] = "\x11\xC4\xC4\xC4\xD9";          // the Enter-key symbol
+const char ZR_ENTER_KEY[] = "\x11\xC4\xC4\xC4\xD9"; // the Enter-key symbol
 const char ZR_TITLE[] = "\xB3 OPY  \xB3";
 const char ZR_TITLE_BAR[] = "\xB3      \xB3";
 const char ZR_ENTRY[] = " by  ilename ";
@@ -206,7 +206,8 @@ void edit_colours(CONFIG& cfg, const COLOUR_EDITOR& ed) {
 
     int item = 1;
     while (item != 255) {
-        int key = colour_entry(cfg, ed.items[item - 1].row, block(cfg) + item_offset(ed.items, item));
+        int key =
+            colour_entry(cfg, ed.items[item - 1].row, block(cfg) + item_offset(ed.items, item));
         ed.sample(cfg, item);
         if (key == K_DOWN) {
             item = item < ed.count ? item + 1 : 1;

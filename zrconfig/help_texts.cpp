@@ -50,24 +50,22 @@ const char* const help4[] = {
     "        operate properly.",
     nullptr};
 
-const char* const help5[] = {
-    "         If you want ZR to run your text editor or word processor,",
-    "         please fill out in information below.",
-    "",
-    "         Please enter the complete pathname of your text editor",
-    "         including the drive but not the filename:",
-    nullptr};
+const char* const help5[] = {"         If you want ZR to run your text editor or word processor,",
+                             "         please fill out in information below.",
+                             "",
+                             "         Please enter the complete pathname of your text editor",
+                             "         including the drive but not the filename:",
+                             nullptr};
 
-const char* const help6[] = {
-    "         Quorvane comes with its own ASCII file viewer, ZRVIEW.EXE.",
-    "         Any highlighted file can be viewed by pressing \"Enter\".",
-    "         If you would rather use another file viewer, such as",
-    "         Orrindale's List, you can install it by filling in the",
-    "         information below.  If you want to keep using ZRVIEW.EXE,",
-    "         leave these fields untouched.",
-    "",
-    "         Please enter the complete pathname of your view program",
-    nullptr};
+const char* const help6[] = {"         Quorvane comes with its own ASCII file viewer, ZRVIEW.EXE.",
+                             "         Any highlighted file can be viewed by pressing \"Enter\".",
+                             "         If you would rather use another file viewer, such as",
+                             "         Orrindale's List, you can install it by filling in the",
+                             "         information below.  If you want to keep using ZRVIEW.EXE,",
+                             "         leave these fields untouched.",
+                             "",
+                             "         Please enter the complete pathname of your view program",
+                             nullptr};
 
 const char* const help7[] = {
     "         Quorvane comes with a viewer for files compressed with PKZIP,",
@@ -80,14 +78,13 @@ const char* const help7[] = {
     "         filenames:",
     nullptr};
 
-const char* const help8[] = {
-    "     You can mark files and compress them with LHARC/LHA.  You must",
-    "     have your own copy of LHARC.EXE or LHA.EXE.  Please enter the",
-    "     complete path and file name of your LZH archiver, including the",
-    "     drive, for example \"C:\\UTIL\\ARCHIVE\\LHARC.EXE\".",
-    "",
-    "     Another name for LHARC.EXE is LHA.EXE.",
-    nullptr};
+const char* const help8[] = {"     You can mark files and compress them with LHARC/LHA.  You must",
+                             "     have your own copy of LHARC.EXE or LHA.EXE.  Please enter the",
+                             "     complete path and file name of your LZH archiver, including the",
+                             "     drive, for example \"C:\\UTIL\\ARCHIVE\\LHARC.EXE\".",
+                             "",
+                             "     Another name for LHARC.EXE is LHA.EXE.",
+                             nullptr};
 
 const char* const help9[] = {
     "     In order to run programs with a minimum of memory overhead, Quorvane",
@@ -122,17 +119,15 @@ const char* const help11[] = {
 const char* const help12[] = {
     "        The file list given by ZR, ZW and ZN is normally sorted by filename,",
     "        if you would rather it be unsorted or sorted another wayplease",
-    "        enter that information below.",
-    nullptr};
+    "        enter that information below.", nullptr};
 
-const char* const help13[] = {
-    "        I want to be warned when the files I am copying will",
-    "        be overwriting files. (Y/N)",
-    "",
-    "",
-    "        I want to be warned when the files I am moving will",
-    "        be overwriting files. (Y/N)",
-    nullptr};
+const char* const help13[] = {"        I want to be warned when the files I am copying will",
+                              "        be overwriting files. (Y/N)",
+                              "",
+                              "",
+                              "        I want to be warned when the files I am moving will",
+                              "        be overwriting files. (Y/N)",
+                              nullptr};
 
 const char* const help14[] = {
     "        Some printers that print IBM graphics can print the graphics",
@@ -149,21 +144,28 @@ const char* const help15[] = {
     "         have it send a set up string to your printer before it",
     "         starts printing, for instance to choose a typeface.  Control",
     "         codes such as Esc are typed as they are.",
-    "", "", "", "", "", "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
     "         When ZR is finished printing, the default operation is to",
     "         send a form feed to the printer, so that the next printout",
     "         starts on a new page.  If you answer N, a line feed and a",
     "         carriage return are sent instead.",
     nullptr};
 
-const char* const help16[] = {
-    "     ZK gives you the option to blank the screen and park the drive",
-    "     heads after 5 minutes of non use",
-    "", "", "", "",
-    "     I want the screen blanked after 5 minutes of non use (Y/N)",
-    "",
-    "     I want the drive heads parked after 5 minutes of non use (Y/N)",
-    nullptr};
+const char* const help16[] = {"     ZK gives you the option to blank the screen and park the drive",
+                              "     heads after 5 minutes of non use",
+                              "",
+                              "",
+                              "",
+                              "",
+                              "     I want the screen blanked after 5 minutes of non use (Y/N)",
+                              "",
+                              "     I want the drive heads parked after 5 minutes of non use (Y/N)",
+                              nullptr};
 
 const char* const none[] = {nullptr};
 

@@ -12,14 +12,12 @@ namespace {
 
 struct FIELD {
     char* text;
-    int size;     // buffer size: at most size - 1 characters
-    int x0, y;    // absolute start of the field
+    int size;  // buffer size: at most size - 1 characters
+    int x0, y; // absolute start of the field
     int len;
 };
 
-void show_from(const FIELD& f, int from) {
-    put_st(f.x0 + from, f.y, f.text + from, f.len - from);
-}
+void show_from(const FIELD& f, int from) { put_st(f.x0 + from, f.y, f.text + from, f.len - from); }
 
 // The whole field: the text, then blanks up to size - 1 cells.
 void show_field(const FIELD& f) {
@@ -108,8 +106,12 @@ int line_editor(CONFIG& cfg, char* text, int size, bool digits_only, bool contro
                 break;
             case K_HOME: pos = 0; break;
             case K_END: pos = f.len; break;
-            case K_LEFT: if (pos > 0) pos--; break;
-            case K_RIGHT: if (pos < size - 2) pos++; break;
+            case K_LEFT:
+                if (pos > 0) pos--;
+                break;
+            case K_RIGHT:
+                if (pos < size - 2) pos++;
+                break;
             case K_INS:
                 cfg.insert = !cfg.insert;
                 set_shape(cfg);

@@ -192,14 +192,16 @@ void question_screen(CONFIG& cfg, int number) {
     switch (number) {
     case 1: screen_start_dir(cfg); break;
     case 2:
-        yn_screen(cfg, 4, 15, "I want ZR.EXE to start up in split screen mode. (Y/N)", 59, 15, OFF_SPLIT);
+        yn_screen(cfg, 4, 15, "I want ZR.EXE to start up in split screen mode. (Y/N)", 59, 15,
+                  OFF_SPLIT);
         break;
     case 3:
         write_at(6, 17, "I want ZR and ZN to read my disk in the slower");
         yn_screen(cfg, 6, 18, "but more compatible way (Y/N)", 36, 18, OFF_COMPATIBLE);
         break;
     case 4:
-        yn_screen(cfg, 4, 15, "I want Quorvane to operate in 43/50 row on my EGA/VGA monitor. (Y/N)", 74, 15,
+        yn_screen(cfg, 4, 15,
+                  "I want Quorvane to operate in 43/50 row on my EGA/VGA monitor. (Y/N)", 74, 15,
                   OFF_ROWS);
         break;
     case 5: screen_editor(cfg); break;
@@ -207,11 +209,12 @@ void question_screen(CONFIG& cfg, int number) {
     case 7: apply_key(cfg, path_field(cfg, 10, 14, OFF_PKZIP_DIR, 67)); break;
     case 8: apply_key(cfg, path_field(cfg, 4, 14, OFF_LZH, 74)); break;
     case 9:
-        yn_screen(cfg, 6, 15, "I want Quorvane to use expanded memory when running programs (Y/N)", 73, 15,
-                  OFF_EMS);
+        yn_screen(cfg, 6, 15, "I want Quorvane to use expanded memory when running programs (Y/N)",
+                  73, 15, OFF_EMS);
         break;
     case 10:
-        yn_screen(cfg, 9, 12, "I want to add command line arguments to programs. (Y/N)", 66, 12, OFF_ARGS);
+        yn_screen(cfg, 9, 12, "I want to add command line arguments to programs. (Y/N)", 66, 12,
+                  OFF_ARGS);
         break;
     case 11:
         yn_screen(cfg, 1, 13, "        I want ZR to save the directory tree to disk (Y/N)", 60, 13,

@@ -24,12 +24,8 @@ const uint8_t seq_colours[20] = {18, 19, 0};
 
 const char HOT_KEYS[] = "PRWNKCE";
 const char* const MENU_ITEMS[] = {
-    " configure all Programs   ",
-    " configure zR.exe         ",
-    " configure zW.exe         ",
-    " configure zN.exe         ",
-    " configure zK.exe         ",
-    " change Colors            ",
+    " configure all Programs   ", " configure zR.exe         ", " configure zW.exe         ",
+    " configure zN.exe         ", " configure zK.exe         ", " change Colors            ",
     " Exit                     ",
 };
 

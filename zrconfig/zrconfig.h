@@ -6,34 +6,34 @@
 
 enum : int {
     BLOCK_SIZE = 506,
-    WINDOW_SIZE = 30000,      // the block is looked for in the file's last 30000 bytes
+    WINDOW_SIZE = 30000, // the block is looked for in the file's last 30000 bytes
     MARKER_LEN = 9,
-    MARKER_TO_BLOCK = 10,     // marker, one byte of any value, then the block
-    SEQ_END = 255,            // sequence index that leaves the question sequence
+    MARKER_TO_BLOCK = 10, // marker, one byte of any value, then the block
+    SEQ_END = 255,        // sequence index that leaves the question sequence
 };
 extern const char MARKER[]; // "5quorvane"
 
 // Offsets of the block's fields.
 enum : int {
-    OFF_START_DIR = 0,        // 67
-    OFF_EDITOR_DIR = 68,      // 67
-    OFF_EDITOR_NAME = 136,    // 13
-    OFF_VIEWER_DIR = 149,     // 67
-    OFF_VIEWER_NAME = 217,    // 13
+    OFF_START_DIR = 0,     // 67
+    OFF_EDITOR_DIR = 68,   // 67
+    OFF_EDITOR_NAME = 136, // 13
+    OFF_VIEWER_DIR = 149,  // 67
+    OFF_VIEWER_NAME = 217, // 13
     OFF_ARGS = 230,
     OFF_SORT = 231,
     OFF_EMS = 232,
     OFF_TREE_GRAPHICS = 233,
-    OFF_PRINTER_SETUP = 234,  // 70
-    OFF_PRINTER_END = 305,    // 3
+    OFF_PRINTER_SETUP = 234, // 70
+    OFF_PRINTER_END = 305,   // 3
     OFF_WARN_MOVE = 308,
     OFF_WARN_COPY = 309,
     OFF_SAVE_TREE = 310,
     OFF_ROWS = 326,
     OFF_ZK_BLANK = 327,
     OFF_ZK_PARK = 328,
-    OFF_PKZIP_DIR = 361,      // 67
-    OFF_LZH = 429,            // 74
+    OFF_PKZIP_DIR = 361, // 67
+    OFF_LZH = 429,       // 74
     OFF_COMPATIBLE = 504,
     OFF_SPLIT = 505,
 };
@@ -58,15 +58,15 @@ struct CONFIG {
     char file_name[13] = "";     // bare name of that file
     uint8_t copy[BLOCK_SIZE];    // what every write of a write set takes
 
-    std::string start_dir;       // restored by Exit
+    std::string start_dir; // restored by Exit
     int start_attribute = 7;
-    char choice = 0;             // hot key of the menu
+    char choice = 0; // hot key of the menu
     const uint8_t* sequence = nullptr;
-    int16_t index = 0;           // into the sequence; may leave it (255, 256...)
+    int16_t index = 0; // into the sequence; may leave it (255, 256...)
     char save_answer = 'Y';
-    bool insert = false;         // line editor's switch, kept from field to field
-    int write_failures = 0;      // of the last write set
-    FAILED_WRITE failed[8]{};    // the first eight of them, shown again after the set
+    bool insert = false;      // line editor's switch, kept from field to field
+    int write_failures = 0;   // of the last write set
+    FAILED_WRITE failed[8]{}; // the first eight of them, shown again after the set
 };
 
 // The loaded block, in place in the window.
@@ -99,7 +99,7 @@ void write_set(CONFIG& cfg);
 void clear_black(int top, int bottom); // character 0, attribute 0
 void clear_black_all();
 void write_at(int x, int y, const char* text);
-void cursor_at(int x, int y);          // absolute position
+void cursor_at(int x, int y); // absolute position
 int highlight_attr();
 int selection_attr();
 void tone();
@@ -118,7 +118,7 @@ void apply_key(CONFIG& cfg, int key);
 
 // --- help_texts.cpp
 struct HELP_TEXT {
-    int row;                 // first row of the text
+    int row;                  // first row of the text
     const char* const* lines; // ends with nullptr; "" is an empty row
 };
 const HELP_TEXT& help_text(int screen);

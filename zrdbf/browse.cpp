@@ -9,39 +9,30 @@
 #include <string>
 
 #define V "\xB3"
-static const char browse_bar[] =
-    "ESC EXIT" V "PgUp " V "PgDn " V "UP   " V "DN   " V "HOME " V "END  " V "LEFT " V "RIGHT" V
-    "^LEFT " V "^RIGHT" V "F1 STRUCT";
-static const char structure_bar[] =
-    "ESC EXIT" V "PgUp " V "PgDn " V "     " V "     " V "HOME " V "END  " V "     " V "     " V
-    "      " V "      " V "F1 BROWSE";
+static const char browse_bar[] = "ESC EXIT" V "PgUp " V "PgDn " V "UP   " V "DN   " V "HOME " V
+                                 "END  " V "LEFT " V "RIGHT" V "^LEFT " V "^RIGHT" V "F1 STRUCT";
+static const char structure_bar[] = "ESC EXIT" V "PgUp " V "PgDn " V "     " V "     " V "HOME " V
+                                    "END  " V "     " V "     " V "      " V "      " V "F1 BROWSE";
 #undef V
 static_assert(sizeof browse_bar == 81 && sizeof structure_bar == 81);
 
 namespace {
 
-void put_in(int attr, int x, int y, const char* p, int len)
-{
+void put_in(int attr, int x, int y, const char* p, int len) {
     video.attribute = uint8_t(attr);
     put_st(x, y, p, len);
 }
 
 } // namespace
 
-int page_lines(const DBF_STATE& st)
-{
-    return std::max(st.rows - 4, 1);
-}
+int page_lines(const DBF_STATE& st) { return std::max(st.rows - 4, 1); }
 
-void clear_rows(DBF_STATE& st, int top, int bottom)
-{
+void clear_rows(DBF_STATE& st, int top, int bottom) {
     static const std::string blanks(80, ' ');
-    for (int r = top; r <= bottom; r++)
-        put_in(st.text_color, 1, r, blanks.data(), 80);
+    for (int r = top; r <= bottom; r++) put_in(st.text_color, 1, r, blanks.data(), 80);
 }
 
-void draw_frame_dbf(DBF_STATE& st, const std::string& name)
-{
+void draw_frame_dbf(DBF_STATE& st, const std::string& name) {
     clear_rows(st, 1, st.rows);
     draw_menu_bar(st);
     char line[80];
@@ -49,15 +40,13 @@ void draw_frame_dbf(DBF_STATE& st, const std::string& name)
     put_in(st.heading_color, 1, st.rows, line, 80);
 }
 
-void draw_menu_bar(DBF_STATE& st)
-{
+void draw_menu_bar(DBF_STATE& st) {
     hide_cursor();
     put_in(st.heading_color, 1, 1, st.browse_mode ? browse_bar : structure_bar, 80);
     show_cursor();
 }
 
-void heading_lines(const DBF_STATE& st, char row2[80], char row3[80])
-{
+void heading_lines(const DBF_STATE& st, char row2[80], char row3[80]) {
     std::memset(row2, ' ', 80);
     std::memset(row3, '\xCD', 80);
     std::memcpy(row2 + 1, "Rec no", 6);
@@ -71,8 +60,7 @@ void heading_lines(const DBF_STATE& st, char row2[80], char row3[80])
     }
 }
 
-void draw_headings(DBF_STATE& st)
-{
+void draw_headings(DBF_STATE& st) {
     hide_cursor();
     clear_rows(st, 2, st.rows - 1);
     layout_fields(st);
@@ -83,15 +71,13 @@ void draw_headings(DBF_STATE& st)
     for (int i = st.first_field; i < st.last_field; i++) {
         int x = st.field_x[i - st.first_field];
         int w = name_cells(st, i, x);
-        if (w > 0)
-            put_file(x + 2, 2, field_name(st, i), w, w);
+        if (w > 0) put_file(x + 2, 2, field_name(st, i), w, w);
     }
     put_st(1, 3, row3, 80);
     show_cursor();
 }
 
-void draw_records(DBF_STATE& st)
-{
+void draw_records(DBF_STATE& st) {
     hide_cursor();
     clear_rows(st, 4, st.rows - 1);
     st.next_rec = st.top_rec;
@@ -102,11 +88,9 @@ void draw_records(DBF_STATE& st)
     show_cursor();
 }
 
-void draw_record(DBF_STATE& st, int line, uint32_t n)
-{
+void draw_record(DBF_STATE& st, int line, uint32_t n) {
     const uint8_t* rec = fetch_record(st, n);
-    if (!rec)
-        return; // past the end of the file: the line stays blank
+    if (!rec) return; // past the end of the file: the line stays blank
     char text[80];
     record_line(st, n, rec, text);
     put_in(st.text_color, 1, line + 4, text, 80);
@@ -114,23 +98,20 @@ void draw_record(DBF_STATE& st, int line, uint32_t n)
     for (int i = st.first_field; i < st.last_field; i++) {
         int x = st.field_x[i - st.first_field];
         int w = value_cells(st, i, x);
-        if (w > 0)
-            put_file(x + 2, line + 4, text + x + 1, w, w);
+        if (w > 0) put_file(x + 2, line + 4, text + x + 1, w, w);
     }
 }
 
 namespace {
 
-void redraw(DBF_STATE& st)
-{
+void redraw(DBF_STATE& st) {
     draw_headings(st);
     draw_records(st);
 }
 
 } // namespace
 
-void browse_key(DBF_STATE& st, int key)
-{
+void browse_key(DBF_STATE& st, int key) {
     uint32_t page = uint32_t(page_lines(st));
     switch (key) {
     case K_F1:
@@ -150,8 +131,7 @@ void browse_key(DBF_STATE& st, int key)
     case K_UP:
         if (st.top_rec > 0) {
             // A record leaves the bottom line only when the page was full.
-            if (st.next_rec - st.top_rec >= page)
-                st.next_rec--;
+            if (st.next_rec - st.top_rec >= page) st.next_rec--;
             st.top_rec--;
             hide_cursor();
             video.attribute = uint8_t(st.text_color);
@@ -211,7 +191,6 @@ void browse_key(DBF_STATE& st, int key)
             redraw(st);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

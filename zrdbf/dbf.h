@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-constexpr int DBF_HEADER = 12;     // header bytes read
-constexpr int DBF_DESC = 32;       // bytes per field descriptor
+constexpr int DBF_HEADER = 12; // header bytes read
+constexpr int DBF_DESC = 32;   // bytes per field descriptor
 constexpr int DBF_BUF_BYTES = 65535;
 constexpr int DBF_MAX_FIELDS = (65535 - 32) / DBF_DESC; // what a 16-bit header length can hold
-constexpr int DBF_MAX_SHOWN = 40;  // fields side by side on 80 columns (3 each at least)
-constexpr int MEMO_MAX = 1 << 20;  // longest memo text exported; the rest is cut
+constexpr int DBF_MAX_SHOWN = 40; // fields side by side on 80 columns (3 each at least)
+constexpr int MEMO_MAX = 1 << 20; // longest memo text exported; the rest is cut
 
 enum DBF_OPEN { DBF_OK, DBF_NO_FILE, DBF_SHORT, DBF_BAD_VERSION, DBF_BAD_RECLEN, DBF_NO_MEMORY };
 
@@ -21,7 +21,7 @@ struct DBF_STATE {
     std::string arg;        // the argument, ".DBF" added when it has no ".", upper-cased
     std::string shown_name; // the part after the last '\' or '/'
     int64_t file_size = 0;
-    int open_errno = 0;     // why the file could not be opened or read
+    int open_errno = 0; // why the file could not be opened or read
 
     // Header.
     uint8_t version = 0, upd_year = 0, upd_month = 0, upd_day = 0;
@@ -42,8 +42,8 @@ struct DBF_STATE {
 
     // The memo file, when the table has memo fields.
     int memo_fd = -1;
-    std::string memo_name;  // as found, or the one looked for
-    bool memo_fpt = false;  // FoxPro layout
+    std::string memo_name; // as found, or the one looked for
+    bool memo_fpt = false; // FoxPro layout
     uint32_t memo_block = 512;
 
     // Browse view.

@@ -12,21 +12,17 @@
 
 namespace {
 
-std::string trimmed(const char* p, int n)
-{
+std::string trimmed(const char* p, int n) {
     int a = 0, b = n;
-    while (a < b && (p[a] == ' ' || p[a] == 0))
-        a++;
-    while (b > a && (p[b - 1] == ' ' || p[b - 1] == 0))
-        b--;
+    while (a < b && (p[a] == ' ' || p[a] == 0)) a++;
+    while (b > a && (p[b - 1] == ' ' || p[b - 1] == 0)) b--;
     std::string out;
     append_text(out, p + a, size_t(b - a));
     return out;
 }
 
 // Field i's stored bytes; a short record's missing bytes as blanks.
-int stored(const DBF_STATE& st, int i, const uint8_t* rec, char* out)
-{
+int stored(const DBF_STATE& st, int i, const uint8_t* rec, char* out) {
     int len = field_len(st, i);
     for (int k = 0; k < len; k++) {
         uint64_t at = uint64_t(st.field_pos[i]) + uint32_t(k);
@@ -35,8 +31,7 @@ int stored(const DBF_STATE& st, int i, const uint8_t* rec, char* out)
     return len;
 }
 
-std::string field_value(DBF_STATE& st, int i, const uint8_t* rec, bool raw, std::string& memo)
-{
+std::string field_value(DBF_STATE& st, int i, const uint8_t* rec, bool raw, std::string& memo) {
     char bytes[256], text[256];
     int len = stored(st, i, rec, bytes);
     switch (field_type(st, i)) {
@@ -44,16 +39,14 @@ std::string field_value(DBF_STATE& st, int i, const uint8_t* rec, bool raw, std:
         memo_text(st, memo_block_number(reinterpret_cast<uint8_t*>(bytes), len), memo);
         return trimmed(memo.data(), int(memo.size()));
     case 'D':
-        if (trimmed(bytes, len).empty())
-            return ""; // no date, not the screen's bare slashes
+        if (trimmed(bytes, len).empty()) return ""; // no date, not the screen's bare slashes
         if (raw && len >= 8)
             return std::string(bytes, 4) + "-" + std::string(bytes + 4, 2) + "-" +
                    std::string(bytes + 6, 2);
         break;
     case 'N':
     case 'F':
-        if (raw)
-            return trimmed(bytes, len);
+        if (raw) return trimmed(bytes, len);
         break;
     }
     return trimmed(text, field_text(st, i, rec, text, len));
@@ -62,8 +55,7 @@ std::string field_value(DBF_STATE& st, int i, const uint8_t* rec, bool raw, std:
 // A browse row as text: what the program draws as code page 437 glyphs,
 // the file text spans (start, width) as put_file shows them in the table's
 // code page, filled to their width.
-void out_row(const char* row, const std::vector<std::pair<int, int>>& spans)
-{
+void out_row(const char* row, const std::vector<std::pair<int, int>>& spans) {
     std::string line;
     int at = 0;
     for (auto [start, width] : spans) {
@@ -73,18 +65,15 @@ void out_row(const char* row, const std::vector<std::pair<int, int>>& spans)
         at = start + width;
     }
     append_text(line, row + at, size_t(80 - at), true);
-    while (!line.empty() && line.back() == ' ')
-        line.pop_back();
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     out_line(line, false);
 }
 
 } // namespace
 
-void export_csv(DBF_STATE& st, bool raw, bool deleted)
-{
+void export_csv(DBF_STATE& st, bool raw, bool deleted) {
     std::string line, memo;
-    if (deleted)
-        csv_field(line, "deleted", true);
+    if (deleted) csv_field(line, "deleted", true);
     for (int i = 0; i < st.num_fields; i++) {
         std::string name;
         append_text(name, field_name(st, i), size_t(field_name_len(st, i)));
@@ -93,22 +82,18 @@ void export_csv(DBF_STATE& st, bool raw, bool deleted)
     out_line(line, true);
     for (uint32_t n = 0; n < st.num_recs; n++) {
         const uint8_t* rec = fetch_record(st, n);
-        if (!rec)
-            break; // the file ends before the count says
+        if (!rec) break; // the file ends before the count says
         bool gone = rec[0] == '*';
-        if (gone && !deleted)
-            continue;
+        if (gone && !deleted) continue;
         line.clear();
-        if (deleted)
-            csv_field(line, gone ? "*" : "", true);
+        if (deleted) csv_field(line, gone ? "*" : "", true);
         for (int i = 0; i < st.num_fields; i++)
             csv_field(line, field_value(st, i, rec, raw, memo), i == 0 && !deleted);
         out_line(line, true);
     }
 }
 
-void dump_browse(DBF_STATE& st)
-{
+void dump_browse(DBF_STATE& st) {
     uint32_t page = uint32_t(page_lines(st));
     st.first_field = 0;
     layout_fields(st);

@@ -17,8 +17,7 @@ struct OUT {
     std::string text;
 };
 
-OUT zrdbf(const std::vector<std::string>& words)
-{
+OUT zrdbf(const std::vector<std::string>& words) {
     std::vector<std::string> argv{zrtest::bin("zrdbf")};
     argv.insert(argv.end(), words.begin(), words.end());
     std::string out = zrtest::scratch_dir() + "/out";
@@ -28,17 +27,14 @@ OUT zrdbf(const std::vector<std::string>& words)
     return o;
 }
 
-void put32(std::string& s, size_t at, uint32_t v, bool big)
-{
-    for (int k = 0; k < 4; k++)
-        s[at + size_t(k)] = char(v >> (big ? 24 - 8 * k : 8 * k) & 0xFF);
+void put32(std::string& s, size_t at, uint32_t v, bool big) {
+    for (int k = 0; k < 4; k++) s[at + size_t(k)] = char(v >> (big ? 24 - 8 * k : 8 * k) & 0xFF);
 }
 
 enum MEMO_KIND { DBASE3, DBASE4, FOXPRO };
 
 // A memo file holding the texts at blocks 1, 2, ... in the kind's layout.
-std::string memo_file(MEMO_KIND kind, const std::vector<std::string>& texts)
-{
+std::string memo_file(MEMO_KIND kind, const std::vector<std::string>& texts) {
     size_t block = kind == FOXPRO ? 64 : 512;
     std::string f(512, '\0');
     for (const std::string& t : texts) {
@@ -75,12 +71,11 @@ std::string memo_file(MEMO_KIND kind, const std::vector<std::string>& texts)
 
 const std::vector<std::string> memo_texts = {"first note", "line one\r\nsaid \"two\", then three"};
 
-TEST(ZrdbfExport, MemoTextsFromEachLayout)
-{
+TEST(ZrdbfExport, MemoTextsFromEachLayout) {
     struct {
         MEMO_KIND kind;
         uint8_t version;
-        const char* memo_name; // in another case than the table's name
+        const char* memo_name;      // in another case than the table's name
         const char *first, *second; // the texts' blocks
     } t[] = {{DBASE3, 0x83, "notes.dbt", "1", "2"},
              {DBASE4, 0x8B, "Notes.Dbt", "1", "2"},
@@ -107,14 +102,15 @@ TEST(ZrdbfExport, MemoTextsFromEachLayout)
     }
 }
 
-TEST(ZrdbfExport, ShownRawAndDeleted)
-{
+TEST(ZrdbfExport, ShownRawAndDeleted) {
     std::string dir = zrtest::scratch_dir();
     TABLE t;
     t.fields = {{"NAME", 'C', 8}, {"AMOUNT", 'N', 8, 2}, {"BORN", 'D', 8}, {"NOTES", 'M', 10}};
     t.records = {record(t.fields, {"Ann, B", "   12.50", "19910315", "         1"}),
                  record(t.fields, {"gone", "    1.00", "20000101"}, true),
-                 record(t.fields, {"\x80" "a", "   -3.00", ""})};
+                 record(t.fields, {"\x80"
+                                   "a",
+                                   "   -3.00", ""})};
     zrtest::write_file(dir + "/T.DBF", bytes(t));
     std::string table = dir + "/T.DBF";
     struct {
@@ -122,11 +118,16 @@ TEST(ZrdbfExport, ShownRawAndDeleted)
         std::string out;
     } cases[] = {
         // No memo file: memo fields are empty; a missing date is empty too.
-        {{"--csv"}, "NAME,AMOUNT,BORN,NOTES\r\n\"Ann, B\",12.50,03/15/91,\r\n\xC3\x87" "a,-3.00,,\r\n"},
-        {{"--csv=raw"}, "NAME,AMOUNT,BORN,NOTES\r\n\"Ann, B\",12.50,1991-03-15,\r\n\xC3\x87" "a,-3.00,,\r\n"},
+        {{"--csv"},
+         "NAME,AMOUNT,BORN,NOTES\r\n\"Ann, B\",12.50,03/15/91,\r\n\xC3\x87"
+         "a,-3.00,,\r\n"},
+        {{"--csv=raw"},
+         "NAME,AMOUNT,BORN,NOTES\r\n\"Ann, B\",12.50,1991-03-15,\r\n\xC3\x87"
+         "a,-3.00,,\r\n"},
         {{"--csv", "--deleted"},
          "deleted,NAME,AMOUNT,BORN,NOTES\r\n,\"Ann, B\",12.50,03/15/91,\r\n*,gone,1.00,01/01/00,\r\n"
-         ",\xC3\x87" "a,-3.00,,\r\n"},
+         ",\xC3\x87"
+         "a,-3.00,,\r\n"},
     };
     for (auto& c : cases) {
         std::vector<std::string> words = c.words;
@@ -144,8 +145,7 @@ TEST(ZrdbfExport, ShownRawAndDeleted)
 }
 
 // dbfdump -m -r: "Record: n" then "NAME: value" lines.
-std::vector<std::vector<std::string>> dbfdump_records(const std::string& path)
-{
+std::vector<std::vector<std::string>> dbfdump_records(const std::string& path) {
     std::string out = zrtest::scratch_dir() + "/dump";
     EXPECT_EQ(spawn({"dbfdump", "-m", "-r", path}, out), 0);
     std::istringstream in(zrtest::read_file(out));
@@ -165,14 +165,15 @@ std::vector<std::vector<std::string>> dbfdump_records(const std::string& path)
     return recs;
 }
 
-TEST(ZrdbfExport, RawAgreesWithDbfdump)
-{
+TEST(ZrdbfExport, RawAgreesWithDbfdump) {
     std::string dir = zrtest::scratch_dir(), path = dir + "/people.dbf";
     ASSERT_EQ(spawn({"dbfcreate", path, "-s", "NAME", "12", "-n", "AMOUNT", "9", "3", "-n", "QTY",
-                     "5", "0", "-s", "CITY", "10"}), 0)
+                     "5", "0", "-s", "CITY", "10"}),
+              0)
         << "dbfcreate (package shapelib)";
-    std::vector<std::vector<std::string>> rows = {
-        {"Smith, J", "1234.5", "7", "Oslo"}, {"O\"Neil", "-0.125", "-12", ""}, {"", "0", "0", "x y"}};
+    std::vector<std::vector<std::string>> rows = {{"Smith, J", "1234.5", "7", "Oslo"},
+                                                  {"O\"Neil", "-0.125", "-12", ""},
+                                                  {"", "0", "0", "x y"}};
     for (const auto& r : rows) {
         std::vector<std::string> add{"dbfadd", path};
         add.insert(add.end(), r.begin(), r.end());
@@ -193,10 +194,14 @@ TEST(ZrdbfExport, RawAgreesWithDbfdump)
         bool q = false;
         for (size_t k = 0; k < line.size(); k++) {
             char ch = line[k];
-            if (ch == '"' && q && k + 1 < line.size() && line[k + 1] == '"') f.back() += line[++k];
-            else if (ch == '"') q = !q;
-            else if (ch == ',' && !q) f.emplace_back();
-            else f.back() += ch;
+            if (ch == '"' && q && k + 1 < line.size() && line[k + 1] == '"')
+                f.back() += line[++k];
+            else if (ch == '"')
+                q = !q;
+            else if (ch == ',' && !q)
+                f.emplace_back();
+            else
+                f.back() += ch;
         }
         ours.push_back(f);
     }
@@ -205,13 +210,13 @@ TEST(ZrdbfExport, RawAgreesWithDbfdump)
 }
 
 // --dump gives the browse screen's headings and record lines, page by page.
-TEST(ZrdbfExport, DumpMatchesTheScreens)
-{
+TEST(ZrdbfExport, DumpMatchesTheScreens) {
     std::string dir = zrtest::scratch_dir();
     TABLE t;
     t.fields = {{"NAME", 'C', 10}, {"QTY", 'N', 4}};
     for (int i = 0; i < 30; i++)
-        t.records.push_back(record(t.fields, {"name" + std::to_string(i), std::to_string(i)}, i == 3));
+        t.records.push_back(
+            record(t.fields, {"name" + std::to_string(i), std::to_string(i)}, i == 3));
     zrtest::write_file(dir + "/D.DBF", bytes(t));
     OUT o = zrdbf({"--dump", dir + "/D.DBF"});
     ASSERT_EQ(o.status, 0);
@@ -224,14 +229,14 @@ TEST(ZrdbfExport, DumpMatchesTheScreens)
 // Field names and values are file text on every screen and in --dump: the
 // language driver's code page (866 here), or the user's setting; without
 // either, code page 437 glyphs as ever.  --dump writes what the screens show.
-TEST(ZrdbfExport, FieldNamesAndDumpInTheTablesCodePage)
-{
+TEST(ZrdbfExport, FieldNamesAndDumpInTheTablesCodePage) {
     const std::string pri866 = "\x8F\xE0\xA8", privet866 = "\x8F\xE0\xA8\xA2\xA5\xE2";
-    const std::string pri8 = "\xD0\x9F\xD1\x80\xD0\xB8", privet8 = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+    const std::string pri8 = "\xD0\x9F\xD1\x80\xD0\xB8",
+                      privet8 = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
     struct {
         uint8_t ldid;
         const char* setting;
-        std::string name, value;      // bytes in the file
+        std::string name, value; // bytes in the file
         std::string name_shown, value_shown;
     } cases[] = {
         {0x65, "", pri866, privet866, "При", "Привет"},
@@ -250,18 +255,20 @@ TEST(ZrdbfExport, FieldNamesAndDumpInTheTablesCodePage)
         b[29] = char(c.ldid);
         zrtest::write_file(dir + "/CP.DBF", b);
         std::map<std::string, std::string> env;
-        if (*c.setting)
-            env["ZR_CODEPAGE"] = c.setting;
-        zrtest::RUN run = zrtest::run("zrdbf", {"CP.DBF"}, "dump\nkey F1\ndump\nkey Esc\n", env, dir);
+        if (*c.setting) env["ZR_CODEPAGE"] = c.setting;
+        zrtest::RUN run =
+            zrtest::run("zrdbf", {"CP.DBF"}, "dump\nkey F1\ndump\nkey Esc\n", env, dir);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto& browse = run.dumps.at(0);
-        EXPECT_EQ(browse.row(2), zrtest::pad80(" Rec no   " + c.name_shown + std::string(12, ' ') + "QTY"));
-        EXPECT_EQ(browse.row(4), zrtest::pad80("      1 \u2551 " + c.value_shown + std::string(7, ' ') + "\u2551 7"));
-        EXPECT_TRUE(run.dumps.at(1).row(6).starts_with("     1  " + c.name_shown + std::string(9, ' ') + "Character"))
+        EXPECT_EQ(browse.row(2),
+                  zrtest::pad80(" Rec no   " + c.name_shown + std::string(12, ' ') + "QTY"));
+        EXPECT_EQ(browse.row(4), zrtest::pad80("      1 \u2551 " + c.value_shown +
+                                               std::string(7, ' ') + "\u2551 7"));
+        EXPECT_TRUE(run.dumps.at(1).row(6).starts_with("     1  " + c.name_shown +
+                                                       std::string(9, ' ') + "Character"))
             << run.dumps.at(1).row(6);
         std::vector<std::string> words{"--dump", dir + "/CP.DBF"};
-        if (*c.setting)
-            words.insert(words.begin(), std::string("--codepage=") + c.setting);
+        if (*c.setting) words.insert(words.begin(), std::string("--codepage=") + c.setting);
         OUT o = zrdbf(words);
         ASSERT_EQ(o.status, 0);
         EXPECT_EQ(o.text, zrtest::rows_as_lines(browse, 2, 24));

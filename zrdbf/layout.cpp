@@ -7,8 +7,7 @@
 #include <cstring>
 #include <string>
 
-void layout_fields(DBF_STATE& st)
-{
+void layout_fields(DBF_STATE& st) {
     int x = 9, i = st.first_field, k = 0;
     if (i >= 0 && i < st.num_fields) {
         for (;;) {
@@ -22,8 +21,7 @@ void layout_fields(DBF_STATE& st)
     st.last_field = i;
 }
 
-int field_text(const DBF_STATE& st, int i, const uint8_t* rec, char* text, int room)
-{
+int field_text(const DBF_STATE& st, int i, const uint8_t* rec, char* text, int room) {
     uint32_t pos = st.field_pos[i];
     // Bytes a short record lacks read as NUL (blank).
     auto at = [&](int k) -> char {
@@ -47,24 +45,20 @@ int field_text(const DBF_STATE& st, int i, const uint8_t* rec, char* text, int r
     return tl;
 }
 
-int name_cells(const DBF_STATE& st, int i, int x)
-{
+int name_cells(const DBF_STATE& st, int i, int x) {
     return std::min(field_name_len(st, i), 80 - (x + 1));
 }
 
-int value_cells(const DBF_STATE& st, int i, int x)
-{
+int value_cells(const DBF_STATE& st, int i, int x) {
     return std::min({field_len(st, i), 69, 80 - (x + 1)});
 }
 
-void record_line(const DBF_STATE& st, uint32_t n, const uint8_t* rec, char line[80])
-{
+void record_line(const DBF_STATE& st, uint32_t n, const uint8_t* rec, char line[80]) {
     std::memset(line, ' ', 80);
     char num[16];
     int len = std::snprintf(num, sizeof num, " %6lu", (unsigned long)n + 1);
     std::memcpy(line, num, size_t(std::min(len, 80)));
-    if (rec[0] == '*')
-        line[0] = 'D';
+    if (rec[0] == '*') line[0] = 'D';
 
     for (int i = st.first_field; i < st.last_field; i++) {
         int x = st.field_x[i - st.first_field];
@@ -73,39 +67,32 @@ void record_line(const DBF_STATE& st, uint32_t n, const uint8_t* rec, char line[
         char* v = line + x + 1;
         char text[69];
         int tl = field_text(st, i, rec, text, w);
-        for (int k = 0; k < w; k++)
-            v[k] = k < tl ? text[k] : '\0';
+        for (int k = 0; k < w; k++) v[k] = k < tl ? text[k] : '\0';
     }
 }
 
 namespace {
 
 // The width the Ctrl+Right rule counts for a field.
-int right_width(const DBF_STATE& st, int f)
-{
+int right_width(const DBF_STATE& st, int f) {
     int name = field_name_len(st, f), len = field_len(st, f);
-    if (name == 10 || len >= 10)
-        return len + 3;
+    if (name == 10 || len >= 10) return len + 3;
     return std::max(name, len) + 3;
 }
 
 } // namespace
 
-int ctrl_right_first(const DBF_STATE& st)
-{
+int ctrl_right_first(const DBF_STATE& st) {
     int last = st.num_fields - 1;
     int s = 11;
     for (int f = last; f > 0; f--) {
-        if (s < 79)
-            s += right_width(st, f);
-        if (s > 79 && f != last)
-            return f + 1;
+        if (s < 79) s += right_width(st, f);
+        if (s > 79 && f != last) return f + 1;
     }
     return 0;
 }
 
-const char* type_name(uint8_t type)
-{
+const char* type_name(uint8_t type) {
     switch (type) {
     case 'C': return "Character";
     case 'D': return "Date";
@@ -117,8 +104,7 @@ const char* type_name(uint8_t type)
     }
 }
 
-int structure_line(const DBF_STATE& st, int i, char* out, int size)
-{
+int structure_line(const DBF_STATE& st, int i, char* out, int size) {
     char name[11] = {};
     std::memcpy(name, field_name(st, i), size_t(field_name_len(st, i)));
     char dec[8] = "";
@@ -129,13 +115,11 @@ int structure_line(const DBF_STATE& st, int i, char* out, int size)
     return std::clamp(n, 0, size - 1);
 }
 
-void count_line(const DBF_STATE& st, const std::string& shown, char line[80])
-{
+void count_line(const DBF_STATE& st, const std::string& shown, char line[80]) {
     char head[64];
     std::snprintf(head, sizeof head, " Record Count = %-8lu ", (unsigned long)st.num_recs);
     std::string name = shown;
-    if (name.size() < 50)
-        name.insert(0, 50 - name.size(), ' ');
+    if (name.size() < 50) name.insert(0, 50 - name.size(), ' ');
     std::string all = head + name + "              ";
     all.resize(80, ' ');
     all.copy(line, 80);

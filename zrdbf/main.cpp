@@ -2,8 +2,7 @@
 
 #include "viewer.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     zr_options(argc, argv, dbf_program);
     return zrdbf_main(argc, argv);
 }

@@ -12,28 +12,24 @@ namespace {
 
 // Labels of the menu bar, by column from 1; they stay put on the structure bar.
 const CLICK_ZONE menu_zones[] = {
-    {1, 8, K_ESC},        {10, 14, K_PGUP},       {16, 20, K_PGDN},  {22, 26, K_UP},
-    {28, 32, K_DOWN},     {34, 38, K_HOME},      {40, 44, K_END},   {46, 50, K_LEFT},
-    {52, 56, K_RIGHT},    {58, 63, K_CTRL_LEFT}, {65, 70, K_CTRL_RIGHT}, {72, 80, K_F1},
+    {1, 8, K_ESC},     {10, 14, K_PGUP},      {16, 20, K_PGDN},       {22, 26, K_UP},
+    {28, 32, K_DOWN},  {34, 38, K_HOME},      {40, 44, K_END},        {46, 50, K_LEFT},
+    {52, 56, K_RIGHT}, {58, 63, K_CTRL_LEFT}, {65, 70, K_CTRL_RIGHT}, {72, 80, K_F1},
 };
 
 // A click on a label acts as its key; 0 once a key is waiting.
-int mouse_poll(DBF_STATE& st)
-{
-    return poll_zones(st.mouse_repeat, [](int, int col, int row) { return row == 1 ? menu_zone(col) : 0; });
+int mouse_poll(DBF_STATE& st) {
+    return poll_zones(st.mouse_repeat,
+                      [](int, int col, int row) { return row == 1 ? menu_zone(col) : 0; });
 }
 
 DBF_STATE state; // the one table of this run
 
 } // namespace
 
-int menu_zone(int col)
-{
-    return zone_key(menu_zones, int(std::size(menu_zones)), col);
-}
+int menu_zone(int col) { return zone_key(menu_zones, int(std::size(menu_zones)), col); }
 
-void first_screen(DBF_STATE& st)
-{
+void first_screen(DBF_STATE& st) {
     if (st.num_recs > 0) {
         st.top_rec = 0;
         st.buf_first = 0;
@@ -51,8 +47,7 @@ void first_screen(DBF_STATE& st)
 namespace {
 
 // The table named by word 1, or the reason on standard error and exit 255.
-void open_or_leave(DBF_STATE& st, int argc, char** argv, const char* usage)
-{
+void open_or_leave(DBF_STATE& st, int argc, char** argv, const char* usage) {
     if (argc < 2) {
         zr_error(usage);
         zr_exit(255);
@@ -66,10 +61,11 @@ void open_or_leave(DBF_STATE& st, int argc, char** argv, const char* usage)
 }
 
 // --csv and --dump: the table as text on standard output, no screen.
-[[noreturn]] void export_run(const EXPORT_WORDS& words, int argc, char** argv)
-{
+[[noreturn]] void export_run(const EXPORT_WORDS& words, int argc, char** argv) {
     DBF_STATE& st = state;
-    open_or_leave(st, argc, argv, "usage: zrdbf [--csv|--csv=raw] [--deleted] [--dump] TABLE [HEADING-COLOUR TEXT-COLOUR ROWS]");
+    open_or_leave(
+        st, argc, argv,
+        "usage: zrdbf [--csv|--csv=raw] [--deleted] [--dump] TABLE [HEADING-COLOUR TEXT-COLOUR ROWS]");
     st.rows = dump_rows(argc, argv, 5);
     if (words.csv)
         export_csv(st, words.raw, words.deleted);
@@ -86,8 +82,7 @@ void open_or_leave(DBF_STATE& st, int argc, char** argv, const char* usage)
 
 // The terminal's size changed: the screen is laid out again at the new
 // height from the same top record and first field (or structure line).
-void relayout(DBF_STATE& st)
-{
+void relayout(DBF_STATE& st) {
     if (!take_screen_size()) // the same height: the console repaints it
         return;
     st.rows = video.screenheight;
@@ -102,12 +97,10 @@ void relayout(DBF_STATE& st)
 
 } // namespace
 
-int zrdbf_main(int argc, char** argv)
-{
+int zrdbf_main(int argc, char** argv) {
     EXPORT_WORDS words;
     take_export_words(argc, argv, words);
-    if (words.csv || words.dump)
-        export_run(words, argc, argv);
+    if (words.csv || words.dump) export_run(words, argc, argv);
     zr_init(dbf_program, argc, argv);
     viewer_args();
     DBF_STATE& st = state;
@@ -130,8 +123,7 @@ int zrdbf_main(int argc, char** argv)
             key = bgetch(&scan);
         }
         want_resize_keys(false);
-        if (key == K_ESC || key == K_ENTER)
-            break;
+        if (key == K_ESC || key == K_ENTER) break;
         if (key == K_RESIZE) {
             relayout(st);
             continue;

@@ -8,13 +8,9 @@
 #include <cstdio>
 #include <string>
 
-int struct_page(const DBF_STATE& st)
-{
-    return std::max(st.rows - 6, 1);
-}
+int struct_page(const DBF_STATE& st) { return std::max(st.rows - 6, 1); }
 
-void draw_structure(DBF_STATE& st)
-{
+void draw_structure(DBF_STATE& st) {
     hide_cursor();
     clear_rows(st, 2, st.rows - 1);
     video.attribute = uint8_t(st.text_color);
@@ -41,8 +37,7 @@ void draw_structure(DBF_STATE& st)
     show_cursor();
 }
 
-void structure_key(DBF_STATE& st, int key)
-{
+void structure_key(DBF_STATE& st, int key) {
     int page = struct_page(st);
     switch (key) {
     case K_F1:
@@ -77,7 +72,6 @@ void structure_key(DBF_STATE& st, int key)
             draw_structure(st);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -18,8 +18,7 @@ struct OPENED {
 };
 
 // Each table in a file of its own, all in one directory.
-std::unique_ptr<OPENED> open_bytes(const std::string& bytes)
-{
+std::unique_ptr<OPENED> open_bytes(const std::string& bytes) {
     static const std::string dir = zrtest::scratch_dir();
     static int count = 0;
     std::string path = dir + "/T" + std::to_string(count++) + ".DBF";
@@ -29,8 +28,7 @@ std::unique_ptr<OPENED> open_bytes(const std::string& bytes)
     return o;
 }
 
-TABLE keyed(int count, int pad)
-{
+TABLE keyed(int count, int pad) {
     TABLE t;
     t.fields = {{"KEY", 'C', 6}, {"PAD", 'C', pad}};
     for (int i = 0; i < count; i++)
@@ -38,16 +36,14 @@ TABLE keyed(int count, int pad)
     return t;
 }
 
-std::string key_of(const uint8_t* rec)
-{
+std::string key_of(const uint8_t* rec) {
     std::string k(reinterpret_cast<const char*>(rec) + 1, 6);
     return k.substr(0, k.find(' '));
 }
 
 } // namespace
 
-TEST(ZrdbfName, DbfAddedWhenNoDotAndUpperCased)
-{
+TEST(ZrdbfName, DbfAddedWhenNoDotAndUpperCased) {
     struct {
         const char *arg, *prepared, *shown;
     } cases[] = {
@@ -66,8 +62,7 @@ TEST(ZrdbfName, DbfAddedWhenNoDotAndUpperCased)
     }
 }
 
-TEST(ZrdbfHeader, FieldsAndNumbersAsStored)
-{
+TEST(ZrdbfHeader, FieldsAndNumbersAsStored) {
     TABLE t;
     t.fields = {{"NAME", 'C', 20}, {"AMOUNT", 'N', 10, 2}, {"TENCHARSXYZ", 'L', 1}};
     t.records = {record(t.fields, {"x"}), record(t.fields, {"y"})};
@@ -92,11 +87,11 @@ TEST(ZrdbfHeader, FieldsAndNumbersAsStored)
     EXPECT_EQ(st.recs_per_buf, 2u); // not more than the records
 }
 
-TEST(ZrdbfHeader, DescriptorCountRoundsDown)
-{
+TEST(ZrdbfHeader, DescriptorCountRoundsDown) {
     struct {
         int header_len, fields;
-    } cases[] = {{32 * 3 + 33, 3}, {32 * 3 + 32, 3}, {32 * 3 + 31, 2}, {32 * 4 + 20, 3}, {31, 0}, {12, 0}};
+    } cases[] = {{32 * 3 + 33, 3}, {32 * 3 + 32, 3}, {32 * 3 + 31, 2},
+                 {32 * 4 + 20, 3}, {31, 0},          {12, 0}};
     for (auto& c : cases) {
         TABLE t;
         t.fields = {{"A", 'C', 1}, {"B", 'C', 1}, {"C", 'C', 1}};
@@ -107,8 +102,7 @@ TEST(ZrdbfHeader, DescriptorCountRoundsDown)
     }
 }
 
-TEST(ZrdbfHeader, RefusedHeaders)
-{
+TEST(ZrdbfHeader, RefusedHeaders) {
     for (int v = 0; v < 256; v++) {
         TABLE t = keyed(1, 1);
         t.version = uint8_t(v);
@@ -129,8 +123,7 @@ TEST(ZrdbfHeader, RefusedHeaders)
     EXPECT_EQ(open_failure(st, DBF_NO_FILE), none + ": cannot open: No such file or directory");
 }
 
-TEST(ZrdbfBuffer, RecordsComeInWhereverTheViewGoes)
-{
+TEST(ZrdbfBuffer, RecordsComeInWhereverTheViewGoes) {
     // 3000-byte records: 21 to a buffer.
     auto o = open_bytes(bytes(keyed(100, 2993)));
     ASSERT_EQ(o->result, DBF_OK);
@@ -139,12 +132,9 @@ TEST(ZrdbfBuffer, RecordsComeInWhereverTheViewGoes)
     load_records(st);
     EXPECT_EQ(st.buf_count, 21u);
     std::vector<uint32_t> order;
-    for (uint32_t n = 0; n < 100; n++)
-        order.push_back(n);
-    for (uint32_t n = 100; n-- > 0;)
-        order.push_back(n);
-    for (uint32_t n : {99u, 0u, 50u, 20u, 21u, 98u, 42u})
-        order.push_back(n);
+    for (uint32_t n = 0; n < 100; n++) order.push_back(n);
+    for (uint32_t n = 100; n-- > 0;) order.push_back(n);
+    for (uint32_t n : {99u, 0u, 50u, 20u, 21u, 98u, 42u}) order.push_back(n);
     for (uint32_t n : order) {
         const uint8_t* rec = fetch_record(st, n);
         ASSERT_NE(rec, nullptr) << n;
@@ -157,8 +147,7 @@ TEST(ZrdbfBuffer, RecordsComeInWhereverTheViewGoes)
     EXPECT_LT(st.buf_count, 21u);
 }
 
-TEST(ZrdbfBuffer, RecordsPastTheEndOfTheFile)
-{
+TEST(ZrdbfBuffer, RecordsPastTheEndOfTheFile) {
     TABLE t = keyed(30, 10);
     t.claimed = 1000000;
     std::string b = bytes(t);
@@ -170,14 +159,12 @@ TEST(ZrdbfBuffer, RecordsPastTheEndOfTheFile)
     load_records(st);
     EXPECT_NE(fetch_record(st, 28), nullptr);
     uint32_t first = st.buf_first;
-    for (uint32_t n : {29u, 30u, 999999u, 500000u})
-        EXPECT_EQ(fetch_record(st, n), nullptr) << n;
+    for (uint32_t n : {29u, 30u, 999999u, 500000u}) EXPECT_EQ(fetch_record(st, n), nullptr) << n;
     EXPECT_EQ(st.buf_first, first); // the buffer stayed where it was
     EXPECT_EQ(key_of(fetch_record(st, 3)), "K3");
 }
 
-TEST(ZrdbfLayout, FieldsPlacedWhileTheyFit)
-{
+TEST(ZrdbfLayout, FieldsPlacedWhileTheyFit) {
     TABLE t;
     // widths: 13, 7, 33 (name 2 < 30); the fourth would end at 62 + 20, past 79
     t.fields = {{"NAME", 'C', 10}, {"FLAG", 'L', 1}, {"ID", 'C', 30}, {"OTHER", 'C', 20}};
@@ -195,8 +182,7 @@ TEST(ZrdbfLayout, FieldsPlacedWhileTheyFit)
     EXPECT_EQ(st.field_x[1], 42);
 }
 
-TEST(ZrdbfLayout, CtrlRightWidthRule)
-{
+TEST(ZrdbfLayout, CtrlRightWidthRule) {
     struct CASE {
         std::vector<std::pair<std::string, int>> fields;
         int first;
@@ -213,15 +199,13 @@ TEST(ZrdbfLayout, CtrlRightWidthRule)
     };
     for (auto& c : cases) {
         TABLE t;
-        for (auto& [name, len] : c.fields)
-            t.fields.push_back({name, 'C', len});
+        for (auto& [name, len] : c.fields) t.fields.push_back({name, 'C', len});
         auto o = open_bytes(bytes(t));
         EXPECT_EQ(ctrl_right_first(*o->st), c.first) << c.fields[0].first << c.fields.size();
     }
 }
 
-TEST(ZrdbfLayout, RecordLineForms)
-{
+TEST(ZrdbfLayout, RecordLineForms) {
     TABLE t;
     t.fields = {{"D", 'D', 8}, {"M", 'M', 4}, {"C", 'C', 5}};
     t.records = {record(t.fields, {"19910315", "1234", std::string("ab\0cd", 5)}, true)};
@@ -242,8 +226,7 @@ TEST(ZrdbfLayout, RecordLineForms)
     EXPECT_EQ(std::string(line, 8), "D4294967"); // " 4294967295" runs on
 }
 
-TEST(ZrdbfLayout, FieldsPastAShortRecordShowBlank)
-{
+TEST(ZrdbfLayout, FieldsPastAShortRecordShowBlank) {
     TABLE t;
     t.fields = {{"A", 'C', 4}, {"B", 'C', 4}, {"W", 'D', 8}};
     t.rec_len = 7; // B is cut after two bytes, W lies wholly outside
@@ -259,8 +242,7 @@ TEST(ZrdbfLayout, FieldsPastAShortRecordShowBlank)
     EXPECT_EQ(l.substr(22, 10), std::string("\xBA \0\0/\0\0/\0\0", 10));
 }
 
-TEST(ZrdbfStructureText, Lines)
-{
+TEST(ZrdbfStructureText, Lines) {
     TABLE t;
     t.fields = {{"AMOUNT", 'N', 10, 2}, {"RATE", 'F', 12, 4}, {"WHAT", '?', 255}};
     auto o = open_bytes(bytes(t));
@@ -274,6 +256,6 @@ TEST(ZrdbfStructureText, Lines)
     EXPECT_STREQ(out, "    3  WHAT                     255       ");
     char line[80];
     count_line(st, "T.DBF", line);
-    EXPECT_EQ(std::string(line, 80), " Record Count = 0        " + std::string(45, ' ') + "T.DBF" +
-                                         std::string(5, ' '));
+    EXPECT_EQ(std::string(line, 80),
+              " Record Count = 0        " + std::string(45, ' ') + "T.DBF" + std::string(5, ' '));
 }

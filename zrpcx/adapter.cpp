@@ -8,9 +8,9 @@ struct {
     const char* name;
     int adapter;
 } const adapter_names[] = {
-    {"CGA", ADAPTER_CGA},           {"MCGA", ADAPTER_MCGA},   {"EGA", ADAPTER_EGA},
+    {"CGA", ADAPTER_CGA},           {"MCGA", ADAPTER_MCGA},       {"EGA", ADAPTER_EGA},
     {"EGA64", ADAPTER_EGA64},       {"EGAMONO", ADAPTER_EGAMONO}, {"8514", ADAPTER_8514},
-    {"HERCULES", ADAPTER_HERCULES}, {"ATT400", ADAPTER_ATT400}, {"VGA", ADAPTER_VGA},
+    {"HERCULES", ADAPTER_HERCULES}, {"ATT400", ADAPTER_ATT400},   {"VGA", ADAPTER_VGA},
     {"NONE", ADAPTER_NONE},
 };
 

@@ -68,8 +68,8 @@ void expect_screen(const IMAGE& screen, const IMAGE& want, const std::string& wh
             static const uint8_t black[3] = {0, 0, 0};
             const uint8_t* w = x < want.width && y < want.height ? want.at(x, y) : black;
             if (memcmp(screen.at(x, y), w, 3) != 0) {
-                ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << rgb_text(screen.at(x, y))
-                              << ", want " << rgb_text(w);
+                ADD_FAILURE() << what << ": pixel " << x << "," << y << " is "
+                              << rgb_text(screen.at(x, y)) << ", want " << rgb_text(w);
                 bad++;
             }
         }
@@ -87,20 +87,20 @@ struct MADE {
 };
 
 const MADE made[] = {
-    {"ppmtopcx", 2, 33, 17},             // 1 bit, 1 plane (black and white)
-    {"ppmtopcx", 4, 37, 23},             // 1 bit, 2 planes
-    {"ppmtopcx -planes=3", 8, 9, 5},     // 1 bit, 3 planes
-    {"ppmtopcx", 16, 37, 23},            // 16 colours in 4 planes, odd width
-    {"ppmtopcx", 16, 1, 16},           // one pixel wide
-    {"ppmtopcx -packed", 4, 31, 7},      // 2 bits, 1 plane
-    {"ppmtopcx -packed", 16, 29, 7},     // 4 bits, 1 plane
+    {"ppmtopcx", 2, 33, 17},         // 1 bit, 1 plane (black and white)
+    {"ppmtopcx", 4, 37, 23},         // 1 bit, 2 planes
+    {"ppmtopcx -planes=3", 8, 9, 5}, // 1 bit, 3 planes
+    {"ppmtopcx", 16, 37, 23},        // 16 colours in 4 planes, odd width
+    {"ppmtopcx", 16, 1, 16},         // one pixel wide
+    {"ppmtopcx -packed", 4, 31, 7},  // 2 bits, 1 plane
+    {"ppmtopcx -packed", 16, 29, 7}, // 4 bits, 1 plane
     {"ppmtopcx -8bit", 200, 101, 67},
     {"ppmtopcx -24bit", 300, 33, 17},
-    {"ppmtopcx -8bit", 256, 700, 500},   // larger than every mode
+    {"ppmtopcx -8bit", 256, 700, 500}, // larger than every mode
     {"ppmtopcx -24bit", 256, 645, 481},
     {"ppmtopcx", 16, 701, 353},
-    {"im:", 300, 37, 19},                // ImageMagick: 24 bits
-    {"im:-colors 16", 16, 37, 19},       // ImageMagick: 8 bits, 1 plane
+    {"im:", 300, 37, 19},          // ImageMagick: 24 bits
+    {"im:-colors 16", 16, 37, 19}, // ImageMagick: 8 bits, 1 plane
     {"im:-colors 2", 2, 41, 9},
 };
 
@@ -126,7 +126,10 @@ TEST_F(Decode, PicturesOfOtherProgramsMatchNetpbm) {
             IMAGE screen;
             ASSERT_EQ(show(pcx, type, &screen), 0) << cmd;
             ASSERT_EQ(screen.width, display_types[type].width);
-            expect_screen(screen, want, cmd + " (" + std::to_string(m.colours) + " colours, " + std::to_string(m.width) + "x" + std::to_string(m.height) + ") on " + display_types[type].name);
+            expect_screen(screen, want,
+                          cmd + " (" + std::to_string(m.colours) + " colours, " +
+                              std::to_string(m.width) + "x" + std::to_string(m.height) + ") on " +
+                              display_types[type].name);
             pcx_set_display(kit, 0);
         }
     }
@@ -139,9 +142,9 @@ struct PIXEL_LAYOUT {
 };
 
 const PIXEL_LAYOUT layouts[] = {
-    {1, 1, true}, {1, 2, true}, {1, 3, true}, {1, 4, true}, {2, 1, true}, {2, 2, false},
-    {2, 3, false}, {2, 4, false}, {4, 1, true}, {4, 2, false}, {8, 1, true}, {8, 3, true},
-    {8, 4, true},
+    {1, 1, true},  {1, 2, true},  {1, 3, true},  {1, 4, true}, {2, 1, true},
+    {2, 2, false}, {2, 3, false}, {2, 4, false}, {4, 1, true}, {4, 2, false},
+    {8, 1, true},  {8, 3, true},  {8, 4, true},
 };
 
 TEST_F(Decode, EveryDepthAndPlaneCount) {
@@ -159,12 +162,13 @@ TEST_F(Decode, EveryDepthAndPlaneCount) {
             int bits = lay.bpp * lay.planes;
             s.vga_palette = !direct && bits > 4;
             s.pixel = [&](int x, int y) -> uint32_t {
-                if (direct) return uint32_t(x * 37 + y) << 16 | uint32_t(y * 50) << 8 | uint32_t(x * 3) |
-                                   uint32_t(128 + x) << 24;
+                if (direct)
+                    return uint32_t(x * 37 + y) << 16 | uint32_t(y * 50) << 8 | uint32_t(x * 3) |
+                           uint32_t(128 + x) << 24;
                 return uint32_t(x * 5 + y * 3) % (1u << bits);
             };
-            std::string name = std::to_string(lay.bpp) + "x" + std::to_string(lay.planes) + " width " +
-                               std::to_string(width);
+            std::string name = std::to_string(lay.bpp) + "x" + std::to_string(lay.planes) +
+                               " width " + std::to_string(width);
             std::string path = file("layout.pcx", make_pcx(s));
             IMAGE want;
             want.width = width;
@@ -177,7 +181,8 @@ TEST_F(Decode, EveryDepthAndPlaneCount) {
                     uint8_t* o = &want.rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
                     if (direct) {
                         uint8_t c[3] = {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-                        for (int k = 0; k < 3; k++) o[k] = lay.planes == 4 ? uint8_t(c[k] * (v >> 24) >> 8) : c[k];
+                        for (int k = 0; k < 3; k++)
+                            o[k] = lay.planes == 4 ? uint8_t(c[k] * (v >> 24) >> 8) : c[k];
                     } else if (bits == 1) {
                         o[0] = o[1] = o[2] = v ? 255 : 0; // one plane of 1 bit: black and white
                     } else if (bits <= 4) {
@@ -227,17 +232,27 @@ TEST_F(Decode, RunsAndLineBytes) {
         std::vector<int> want; // 8 x 2 colour numbers
     } cases[] = {
         {"one run over both lines", vga_picture("\xD0\x05"), std::vector<int>(16, 5)},
-        {"run crossing the line end", vga_picture(std::string("\x01\x02\x03\x04\x05\x06\xC4\x07\x09\x09\x09\x09\x09\x09", 14)),
+        {"run crossing the line end",
+         vga_picture(std::string("\x01\x02\x03\x04\x05\x06\xC4\x07\x09\x09\x09\x09\x09\x09", 14)),
          {1, 2, 3, 4, 5, 6, 7, 7, 7, 7, 9, 9, 9, 9, 9, 9}},
-        {"byte of C0 and above in a run of one", vga_picture(std::string("\xC1\xC8\xC1\xFF\x01\x01\x01\x01\x01\x01", 10) + std::string(8, '\x02')),
+        {"byte of C0 and above in a run of one",
+         vga_picture(std::string("\xC1\xC8\xC1\xFF\x01\x01\x01\x01\x01\x01", 10) +
+                     std::string(8, '\x02')),
          {200, 255, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2}},
-        {"run of none", vga_picture(std::string("\xC0\x63", 2) + std::string(16, '\x03')), std::vector<int>(16, 3)},
-        {"stored without runs", vga_picture(std::string("\xC8\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 16), 8, 0),
+        {"run of none", vga_picture(std::string("\xC0\x63", 2) + std::string(16, '\x03')),
+         std::vector<int>(16, 3)},
+        {"stored without runs",
+         vga_picture(
+             std::string("\xC8\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 16), 8,
+             0),
          {200, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
-        {"odd padding after each line", vga_picture(std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x63\x63\x63"
-                                                               "\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x63\x63\x63"), 11),
+        {"odd padding after each line",
+         vga_picture(std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x63\x63\x63"
+                                 "\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x63\x63\x63"),
+                     11),
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
-        {"lines shorter than the picture", vga_picture(std::string("\x01\x02\x03\x04\x05\x06", 6), 3),
+        {"lines shorter than the picture",
+         vga_picture(std::string("\x01\x02\x03\x04\x05\x06", 6), 3),
          {1, 2, 3, 0, 0, 0, 0, 0, 4, 5, 6, 0, 0, 0, 0, 0}},
     };
     for (const CASE& c : cases) {
@@ -245,7 +260,8 @@ TEST_F(Decode, RunsAndLineBytes) {
         IMAGE screen, want = vga_expect(c.want, 8);
         if (c.want[3] == 0) // pixels past a short line stay black
             for (int y = 0; y < 2; y++)
-                for (int x = 3; x < 8; x++) memset(&want.rgb[(size_t(y) * 8 + size_t(x)) * 3], 0, 3);
+                for (int x = 3; x < 8; x++)
+                    memset(&want.rgb[(size_t(y) * 8 + size_t(x)) * 3], 0, 3);
         ASSERT_EQ(show(path, 7, &screen), 0) << c.what;
         expect_screen(screen, want, c.what);
         pcx_set_display(kit, 0);
@@ -262,7 +278,8 @@ TEST_F(Decode, ShortFileDrawsWhatItHolds) {
     s.pixel = [](int, int) { return 15u; };
     s.rle = false; // 20 bytes a line
     std::string whole = make_pcx(s);
-    std::string path = file("short.pcx", whole.substr(0, 128 + 20 * 4 * 5 + 7)); // 20 lines and a bit
+    std::string path =
+        file("short.pcx", whole.substr(0, 128 + 20 * 4 * 5 + 7)); // 20 lines and a bit
     IMAGE screen;
     ASSERT_EQ(show(path, 7, &screen), 0);
     EXPECT_EQ(screen.at(39, 19)[0], 200);
@@ -294,7 +311,8 @@ TEST_F(Decode, HeadersTheKitRefuses) {
         {"no planes", patched(65, {0}), PCX_ERR_FORMAT},
         {"5 planes", patched(65, {5}), PCX_ERR_FORMAT},
         {"8 bits in 2 planes", patched(65, {2}), PCX_ERR_FORMAT},
-        {"4 bits in 3 planes", patched(3, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).replace(65, 1, 1, '\3'), PCX_ERR_FORMAT},
+        {"4 bits in 3 planes",
+         patched(3, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}).replace(65, 1, 1, '\3'), PCX_ERR_FORMAT},
         {"right edge left of the left", patched(4, {5, 0, 0, 0, 4, 0}), PCX_ERR_FORMAT},
         {"no bytes per line", patched(66, {0, 0}), PCX_ERR_FORMAT},
     };

@@ -48,7 +48,8 @@ void index_line(const uint8_t* line, int bpp, int planes, size_t bpl, uint8_t* o
         size_t bit = size_t(i) * size_t(bpp);
         int shift = 8 - bpp - int(bit & 7);
         int v = 0;
-        for (int p = 0; p < planes; p++) v |= ((line[p * bpl + (bit >> 3)] >> shift) & mask) << (p * bpp);
+        for (int p = 0; p < planes; p++)
+            v |= ((line[p * bpl + (bit >> 3)] >> shift) & mask) << (p * bpp);
         out[i] = uint8_t(v);
     }
 }
@@ -139,7 +140,8 @@ size_t pcx_unpack(PCX_SOURCE& s, uint8_t* out, size_t n, bool rle) {
     }
 }
 
-void pcx_skip_lines(PCX_SOURCE& s, const PCXHEADER& h, const PCXLAYOUT& l, std::vector<uint8_t>& line) {
+void pcx_skip_lines(PCX_SOURCE& s, const PCXHEADER& h, const PCXLAYOUT& l,
+                    std::vector<uint8_t>& line) {
     line.resize(l.line_size);
     for (int r = 0; r < l.height; r++)
         if (pcx_unpack(s, line.data(), l.line_size, h.encoding != 0) < l.line_size) return;

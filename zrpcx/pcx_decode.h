@@ -8,14 +8,14 @@
 
 // Bytes of a picture: a file read through the work buffer, or memory.
 struct PCX_SOURCE {
-    int fd = -1;                   // -1: all bytes are at data
-    uint8_t* buf = nullptr;        // work buffer the file is read into
+    int fd = -1;            // -1: all bytes are at data
+    uint8_t* buf = nullptr; // work buffer the file is read into
     size_t buf_size = 0;
     const uint8_t* data = nullptr; // bytes at hand
     size_t len = 0, pos = 0;
-    uint64_t base = 0;             // offset in the file of data[0]
+    uint64_t base = 0; // offset in the file of data[0]
     bool at_end = false;
-    int run = 0;                   // bytes still owed by a run that crossed a line
+    int run = 0; // bytes still owed by a run that crossed a line
     uint8_t run_value = 0;
 };
 
@@ -34,7 +34,8 @@ size_t pcx_unpack(PCX_SOURCE& s, uint8_t* out, size_t n, bool rle);
 // file draws what it holds.  Colour numbers take their colours from p.
 // line is scratch space.
 // Reads past the picture's lines without drawing them.
-void pcx_skip_lines(PCX_SOURCE& s, const PCXHEADER& h, const PCXLAYOUT& l, std::vector<uint8_t>& line);
+void pcx_skip_lines(PCX_SOURCE& s, const PCXHEADER& h, const PCXLAYOUT& l,
+                    std::vector<uint8_t>& line);
 
 void pcx_draw(PCX_SOURCE& s, const PCXHEADER& h, const PCXLAYOUT& l, FRAMEBUF& fb,
               const PCXPALETTE& p, int x, int y, std::vector<uint8_t>& line);

@@ -6,9 +6,9 @@
 
 enum {
     PCX_HEADER_SIZE = 128,
-    PCX_MARKER = 10,        // first byte of every PCX file
-    PCX_VGA_MARKER = 12,    // byte before the 256-colour palette
-    PCX_VGA_PALETTE = 769,  // marker + 256 x RGB, at the end of the file
+    PCX_MARKER = 10,       // first byte of every PCX file
+    PCX_VGA_MARKER = 12,   // byte before the 256-colour palette
+    PCX_VGA_PALETTE = 769, // marker + 256 x RGB, at the end of the file
 };
 
 struct PCXHEADER {
@@ -17,7 +17,7 @@ struct PCXHEADER {
     uint16_t hdpi, vdpi;
     uint8_t colormap[48]; // 16 x RGB
     uint8_t reserved;
-    uint8_t planes;       // byte 65
+    uint8_t planes; // byte 65
     uint16_t bytes_per_line;
     uint16_t palette_info, hscreen, vscreen;
 };
@@ -33,10 +33,10 @@ enum PCX_KIND { PCX_INDEXED, PCX_DIRECT };
 
 struct PCXLAYOUT {
     int kind;
-    int width, height;      // picture size in pixels
-    int bits;               // bits per pixel x planes (indexed); 24 or 32 (direct)
-    size_t line_size;       // decoded bytes per scan line (all planes)
-    int line_pixels;        // pixels a line can hold (bytes per line x 8 / bits per pixel)
+    int width, height; // picture size in pixels
+    int bits;          // bits per pixel x planes (indexed); 24 or 32 (direct)
+    size_t line_size;  // decoded bytes per scan line (all planes)
+    int line_pixels;   // pixels a line can hold (bytes per line x 8 / bits per pixel)
 };
 
 void pcx_parse_header(const uint8_t* raw, PCXHEADER* h);

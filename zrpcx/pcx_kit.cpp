@@ -19,7 +19,8 @@ int open_file(const char* name) {
 // Header of an open file; PCX_OK, or why it is not a PCX picture.
 int file_header(int fd, PCXHEADER* h) {
     uint8_t raw[PCX_HEADER_SIZE];
-    if (read_at(fd, raw, sizeof raw, 0) != sizeof raw || raw[0] != PCX_MARKER) return PCX_ERR_NOT_PCX;
+    if (read_at(fd, raw, sizeof raw, 0) != sizeof raw || raw[0] != PCX_MARKER)
+        return PCX_ERR_NOT_PCX;
     pcx_parse_header(raw, h);
     return PCX_OK;
 }
@@ -89,13 +90,16 @@ int pcx_file_palette(PCXKIT& kit, int type, const char* name, PCXPALETTE* p) {
             int64_t size = file_length(fd);
             uint8_t tail[PCX_VGA_PALETTE];
             bool found = size >= PCX_HEADER_SIZE + PCX_VGA_PALETTE &&
-                         read_at(fd, tail, sizeof tail, size - PCX_VGA_PALETTE) == sizeof tail && pcx_vga_palette(tail, p);
-            if (!found && kit.work && kit.work_size && lseek(fd, PCX_HEADER_SIZE, SEEK_SET) == PCX_HEADER_SIZE) {
+                         read_at(fd, tail, sizeof tail, size - PCX_VGA_PALETTE) == sizeof tail &&
+                         pcx_vga_palette(tail, p);
+            if (!found && kit.work && kit.work_size &&
+                lseek(fd, PCX_HEADER_SIZE, SEEK_SET) == PCX_HEADER_SIZE) {
                 PCX_SOURCE s;
                 pcx_source_file(s, fd, kit.work, kit.work_size);
                 s.base = PCX_HEADER_SIZE;
                 pcx_skip_lines(s, h, l, kit.line);
-                found = read_at(fd, tail, sizeof tail, int64_t(pcx_offset(s))) == sizeof tail && pcx_vga_palette(tail, p);
+                found = read_at(fd, tail, sizeof tail, int64_t(pcx_offset(s))) == sizeof tail &&
+                        pcx_vga_palette(tail, p);
             }
             if (!found) r = PCX_ERR_PALETTE;
         }

@@ -23,7 +23,7 @@ enum { DISPLAY_TYPES = 22, TEXT_MODE = 3 };
 
 struct DISPLAYTYPE {
     const char* name;
-    int mode;          // BIOS video mode, -1 when the kit cannot show it here
+    int mode; // BIOS video mode, -1 when the kit cannot show it here
     int width, height;
     int colours;
 };
@@ -33,10 +33,10 @@ extern const DISPLAYTYPE display_types[DISPLAY_TYPES];
 struct PCXKIT {
     uint8_t* work = nullptr; // reads go through it
     size_t work_size = 0;
-    int display_type = -1;   // selected
+    int display_type = -1; // selected
     int video_mode = TEXT_MODE;
-    PCXPALETTE palette{};    // adapter palette
-    FRAMEBUF screen;         // the graphics screen while a mode is on
+    PCXPALETTE palette{}; // adapter palette
+    FRAMEBUF screen;      // the graphics screen while a mode is on
     std::vector<uint8_t> line;
 };
 

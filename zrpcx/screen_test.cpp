@@ -34,12 +34,13 @@ std::string row_with(std::initializer_list<std::pair<int, std::string>> parts) {
 std::string hline(int from, int to) { return std::string(size_t(to - from + 1), '\xC4'); }
 
 // The prompt box of the viewer with its message, rows 10 to 16.
-void expect_prompt_box(const zrtest::DUMP& d, const std::string& message, int frame = 113, int prompt_attr = 79,
-                       const char* cursor = "normal") {
+void expect_prompt_box(const zrtest::DUMP& d, const std::string& message, int frame = 113,
+                       int prompt_attr = 79, const char* cursor = "normal") {
     EXPECT_EQ(d.row(10), row_with({{17, "\xDA" + hline(18, 62) + "\xBF"}}));
     for (int r = 11; r <= 15; r++) {
         std::string inside(45, ' ');
-        if (r == 12) inside.replace(size_t((46 - int(message.size())) / 2 - 1), message.size(), message);
+        if (r == 12)
+            inside.replace(size_t((46 - int(message.size())) / 2 - 1), message.size(), message);
         if (r == 15) inside.replace(7, strlen(prompt), prompt);
         EXPECT_EQ(d.row(r), row_with({{17, "\xB3" + inside + "\xB3"}})) << "row " << r;
     }
@@ -95,18 +96,20 @@ TEST(Viewer, ShowsThePictureUntilEnterOrEsc) {
         // Keys but Enter and Esc leave the picture up, and so does a size
         // change (the console draws the picture again to fit).
         auto r = zrtest::run("zrpcx", {"pic.pcx"},
-                             std::string("key a\nkey Space\nresize 30\nkey F1\nkey Down\nkey ") + key + "\n",
+                             std::string("key a\nkey Space\nresize 30\nkey F1\nkey Down\nkey ") +
+                                 key + "\n",
                              {{"ZR_GRAPHICS", s.graphics}}, s.dir);
         EXPECT_EQ(r.status, 1) << key;
         IMAGE im;
         ASSERT_TRUE(shown(s, &im));
         EXPECT_EQ(im.width, 640);
         EXPECT_EQ(im.height, 480);
-        EXPECT_EQ(im.at(0, 0)[0], 40);     // colour 0 of the header
+        EXPECT_EQ(im.at(0, 0)[0], 40);          // colour 0 of the header
         EXPECT_EQ(im.at(5, 0)[0], 40 + 15 * 4); // colour 5
-        EXPECT_EQ(im.at(40, 0)[0], 0);     // right of the picture: black
+        EXPECT_EQ(im.at(40, 0)[0], 0);          // right of the picture: black
     }
-    auto r = zrtest::run("zrpcx", {"pic.pcx"}, "key a\nkey x\n", {{"ZR_GRAPHICS", s.graphics}}, s.dir);
+    auto r =
+        zrtest::run("zrpcx", {"pic.pcx"}, "key a\nkey x\n", {{"ZR_GRAPHICS", s.graphics}}, s.dir);
     EXPECT_EQ(r.last().event, "input ended"); // still waiting for Enter or Esc
 }
 
@@ -122,16 +125,14 @@ TEST(Viewer, NamesAreCompletedAndUpperCased) {
         const char* cwd;
         int status;
     } cases[] = {
-        {"picture", "", 1},       // PICTURE.PCX, found without regard to case
-        {"picture.pcx", "", 1},
-        {"PICTURE.pcx", "", 1},
-        {"pics/cat", "", 1},      // directories too
-        {"..\\pic", "sub", 1},    // a dot in the directory part: no extension
-        {"../pic", "sub", 1},
-        {"pic", "", 255},         // PIC.PCX does not exist
+        {"picture", "", 1}, // PICTURE.PCX, found without regard to case
+        {"picture.pcx", "", 1}, {"PICTURE.pcx", "", 1}, {"pics/cat", "", 1}, // directories too
+        {"..\\pic", "sub", 1},                    // a dot in the directory part: no extension
+        {"../pic", "sub", 1},   {"pic", "", 255}, // PIC.PCX does not exist
     };
     for (const CASE& c : cases) {
-        auto r = zrtest::run("zrpcx", {c.word}, "key Esc\n", {{"ZR_GRAPHICS", s.graphics}}, s.dir + "/" + c.cwd);
+        auto r = zrtest::run("zrpcx", {c.word}, "key Esc\n", {{"ZR_GRAPHICS", s.graphics}},
+                             s.dir + "/" + c.cwd);
         EXPECT_EQ(r.status, c.status) << c.word;
     }
 }
@@ -163,7 +164,8 @@ TEST(Viewer, FailuresShowTheirMessage) {
         {"good", s.dir + "/no/such/dir/screen.ppm", "Unable to Enter Graphics Mode"},
     };
     for (const CASE& c : cases) {
-        auto r = zrtest::run("zrpcx", {c.word}, "key Space\n", {{"ZR_GRAPHICS", c.graphics}}, s.dir);
+        auto r =
+            zrtest::run("zrpcx", {c.word}, "key Space\n", {{"ZR_GRAPHICS", c.graphics}}, s.dir);
         EXPECT_EQ(r.status, 0) << c.word;
         ASSERT_FALSE(r.dumps.empty()) << c.word;
         EXPECT_EQ(r.last().event, "exit 0") << c.word;
@@ -192,7 +194,8 @@ TEST(Viewer, UnreadableFilesAreNamedOnStandardError) {
         {"album.pcx", "zrpcx: album.pcx (ALBUM.PCX): Is a directory\n"},
     };
     for (const CASE& c : cases) {
-        auto r = zrtest::run("zrpcx", {c.word}, "key Space\n", {{"ZR_GRAPHICS", s.graphics}}, s.dir);
+        auto r =
+            zrtest::run("zrpcx", {c.word}, "key Space\n", {{"ZR_GRAPHICS", s.graphics}}, s.dir);
         EXPECT_EQ(r.status, 255) << c.word;
         EXPECT_EQ(r.err, c.line);
         for (const auto& d : r.dumps) EXPECT_EQ(d.row(1), std::string(80, ' ')) << c.word;
@@ -206,23 +209,25 @@ TEST(Viewer, AdapterChoosesTheMode) {
         const char* adapter;
         int width, height;
     } cases[] = {
-        {"CGA", 320, 200}, {"EGA", 640, 350}, {"EGA64", 640, 350}, {"VGA", 640, 480}, {"", 640, 480}, {"cga", 320, 200},
+        {"CGA", 320, 200}, {"EGA", 640, 350}, {"EGA64", 640, 350},
+        {"VGA", 640, 480}, {"", 640, 480},    {"cga", 320, 200},
     };
     for (const CASE& c : cases) {
-        auto r = zrtest::run("zrpcx", {"pic"}, "key Esc\n", {{"ZR_GRAPHICS", s.graphics}, {"ZR_ADAPTER", c.adapter}},
-                             s.dir);
+        auto r = zrtest::run("zrpcx", {"pic"}, "key Esc\n",
+                             {{"ZR_GRAPHICS", s.graphics}, {"ZR_ADAPTER", c.adapter}}, s.dir);
         EXPECT_EQ(r.status, 1) << c.adapter;
         IMAGE im;
         ASSERT_TRUE(shown(s, &im)) << c.adapter;
         EXPECT_EQ(im.width, c.width) << c.adapter;
         EXPECT_EQ(im.height, c.height) << c.adapter;
         // Clipped at the mode's edges.
-        EXPECT_EQ(im.at(c.width - 1, c.height - 1)[0], 40 + (c.width - 1 + c.height - 1) % 16 * 12) << c.adapter;
+        EXPECT_EQ(im.at(c.width - 1, c.height - 1)[0], 40 + (c.width - 1 + c.height - 1) % 16 * 12)
+            << c.adapter;
     }
     for (const char* adapter : {"MCGA", "EGAMONO", "8514", "HERCULES", "ATT400", "NONE"}) {
         unlink(s.graphics.c_str());
-        auto r = zrtest::run("zrpcx", {"pic"}, "key Space\n", {{"ZR_GRAPHICS", s.graphics}, {"ZR_ADAPTER", adapter}},
-                             s.dir);
+        auto r = zrtest::run("zrpcx", {"pic"}, "key Space\n",
+                             {{"ZR_GRAPHICS", s.graphics}, {"ZR_ADAPTER", adapter}}, s.dir);
         EXPECT_EQ(r.status, 0) << adapter;
         expect_monitor_box(r.last(), "PIC.PCX", "CGA, EGA or VGA");
         IMAGE im;
@@ -239,7 +244,9 @@ TEST(Viewer, PictureEqualsNetpbmDecoding) {
     } cases[] = {{"", 16, 333, 211}, {"-8bit", 256, 641, 99}, {"-24bit", 999, 201, 487}};
     for (const CASE& c : cases) {
         zrtest::write_file(s.dir + "/src.ppm", ppm_bytes(pattern(c.width, c.height, c.colours)));
-        ASSERT_EQ(sh("ppmtopcx " + std::string(c.args) + " '" + s.dir + "/src.ppm' > '" + s.dir + "/pic.pcx' 2>/dev/null"), 0);
+        ASSERT_EQ(sh("ppmtopcx " + std::string(c.args) + " '" + s.dir + "/src.ppm' > '" + s.dir +
+                     "/pic.pcx' 2>/dev/null"),
+                  0);
         IMAGE want, im;
         ASSERT_TRUE(netpbm_decode(s.dir + "/pic.pcx", &want));
         auto r = zrtest::run("zrpcx", {"pic"}, "key Enter\n", {{"ZR_GRAPHICS", s.graphics}}, s.dir);

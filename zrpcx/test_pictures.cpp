@@ -29,7 +29,8 @@ std::string make_pcx(const PCX_PLAN& s) {
     h[3] = char(s.bpp);
     put16(8, s.width - 1);
     put16(10, s.height - 1);
-    for (size_t i = 0; i < s.header_palette.size() && i < 48; i++) h[16 + i] = char(s.header_palette[i]);
+    for (size_t i = 0; i < s.header_palette.size() && i < 48; i++)
+        h[16 + i] = char(s.header_palette[i]);
     h[65] = char(s.planes);
     put16(66, bpl);
     put16(68, 1);
@@ -41,7 +42,8 @@ std::string make_pcx(const PCX_PLAN& s) {
         for (int x = 0; x < s.width; x++) {
             uint32_t v = s.pixel ? s.pixel(x, y) : 0;
             for (int p = 0; p < s.planes; p++) {
-                if (size_t(x) * size_t(s.bpp) / 8 >= size_t(bpl)) break; // lines too short for the picture
+                if (size_t(x) * size_t(s.bpp) / 8 >= size_t(bpl))
+                    break; // lines too short for the picture
                 if (direct) {
                     static const int shift[4] = {16, 8, 0, 24};
                     line[size_t(p) * bpl + size_t(x)] = uint8_t(v >> shift[p]);
@@ -78,14 +80,16 @@ std::string make_pcx(const PCX_PLAN& s) {
 }
 
 std::string ppm_bytes(const IMAGE& im) {
-    std::string out = "P6\n" + std::to_string(im.width) + " " + std::to_string(im.height) + "\n255\n";
+    std::string out =
+        "P6\n" + std::to_string(im.width) + " " + std::to_string(im.height) + "\n255\n";
     out.append(reinterpret_cast<const char*>(im.rgb.data()), im.rgb.size());
     return out;
 }
 
 bool parse_ppm(const std::string& bytes, IMAGE* im) {
     int w = 0, h = 0, max = 0, used = 0;
-    if (sscanf(bytes.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return false;
+    if (sscanf(bytes.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255)
+        return false;
     size_t start = size_t(used) + 1, n = size_t(w) * size_t(h) * 3;
     if (bytes.size() < start + n) return false;
     im->width = w;

@@ -11,17 +11,19 @@ namespace pictest {
 struct IMAGE {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
-    const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3]; }
+    const uint8_t* at(int x, int y) const {
+        return &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
+    }
 };
 
 struct PCX_PLAN {
     int bpp = 8, planes = 1;
     int width = 1, height = 1;
-    int bytes_per_line = 0;          // 0: the least that holds a line
+    int bytes_per_line = 0; // 0: the least that holds a line
     bool rle = true;
     std::vector<uint8_t> header_palette; // up to 48 bytes
-    bool vga_palette = false;        // 256 colours after the picture
-    std::vector<uint8_t> vga;        // 768 bytes (default: colour i = i, 255 - i, i / 2)
+    bool vga_palette = false;            // 256 colours after the picture
+    std::vector<uint8_t> vga;            // 768 bytes (default: colour i = i, 255 - i, i / 2)
     // Pixel value: a colour number, or for direct colour 0xRRGGBB (and the
     // intensity in the top byte for 4 planes).
     std::function<uint32_t(int x, int y)> pixel;

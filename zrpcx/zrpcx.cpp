@@ -65,7 +65,8 @@ void centred(int row, const std::string& text) {
 void monitor_message(const ZRPCX& s) {
     con::setcursortype(con::NOCURSOR);
     std::string line1 = "You do Not have the Correct Monitor to Dipslay " + s.name;
-    std::string line2 = s.name + " Requires a " + display_class(s.display_type) + " Compatible Monitor";
+    std::string line2 =
+        s.name + " Requires a " + display_class(s.display_type) + " Compatible Monitor";
     frame_box(1, 10, 80, 17, video.currmode == 7 ? 7 : 113, 112, false);
     centred(2, line1);
     centred(3, line2);
@@ -106,15 +107,18 @@ int show_picture(ZRPCX& s, const char* typed) {
     // One plane of 1 bit keeps black and bright white whatever the header says.
     pcx_bw_palette(&s.palette);
     pcx_read_header(s.path.c_str(), &s.header);
-    if (wants_file_palette(s.header) && pcx_file_palette(s.kit, s.display_type, s.path.c_str(), &s.palette) != 0)
+    if (wants_file_palette(s.header) &&
+        pcx_file_palette(s.kit, s.display_type, s.path.c_str(), &s.palette) != 0)
         return fail(s.kit, msg_palette);
     if (pcx_set_palette(s.kit, &s.palette) != 0) return fail(s.kit, msg_bios_palette);
 
     int r = pcx_display_file(s.kit, s.path.c_str(), 0, 0, 0);
     if (r != 0) {
         pcx_set_display(s.kit, 0);
-        if (r == PCX_ERR_MODE) monitor_message(s);
-        else prompt_box(msg_not_pcx);
+        if (r == PCX_ERR_MODE)
+            monitor_message(s);
+        else
+            prompt_box(msg_not_pcx);
         return 0;
     }
 

@@ -8,21 +8,29 @@
 #include "pcx_kit.h"
 
 enum ADAPTER {
-    ADAPTER_NONE, ADAPTER_CGA, ADAPTER_MCGA, ADAPTER_EGA, ADAPTER_EGA64, ADAPTER_EGAMONO,
-    ADAPTER_8514, ADAPTER_HERCULES, ADAPTER_ATT400, ADAPTER_VGA,
+    ADAPTER_NONE,
+    ADAPTER_CGA,
+    ADAPTER_MCGA,
+    ADAPTER_EGA,
+    ADAPTER_EGA64,
+    ADAPTER_EGAMONO,
+    ADAPTER_8514,
+    ADAPTER_HERCULES,
+    ADAPTER_ATT400,
+    ADAPTER_VGA,
 };
 
 enum { WORK_BUFFER = 20000 };
 
 struct ZRPCX {
     int adapter = ADAPTER_VGA;
-    int display_type = -1;   // -1: none suits the adapter
+    int display_type = -1; // -1: none suits the adapter
     uint8_t* buffer = nullptr;
-    std::string name;        // as completed: shown in the messages
-    std::string path;        // the file that name stands for
+    std::string name; // as completed: shown in the messages
+    std::string path; // the file that name stands for
     PCXHEADER header{};
     PCXPALETTE palette{};
-    PCXKIT kit;              // the picture kit's state
+    PCXKIT kit; // the picture kit's state
 };
 
 // The adapter ZR_ADAPTER names (VGA when unset or not one of the names).

@@ -19,13 +19,11 @@
 // footer counts the bytes read; Esc stops the copy, and so does the limit
 // (a device such as /dev/zero never ends).  Returns the copy, open for
 // reading, or -1 with errno.
-int copy_stream(int in, const char* name, int64_t limit)
-{
+int copy_stream(int in, const char* name, int64_t limit) {
     const char* dir = getenv("TMPDIR");
     std::string path = std::string(dir && *dir ? dir : "/tmp") + "/zrview-XXXXXX";
     int out = mkstemp(path.data());
-    if (out < 0)
-        return -1;
+    if (out < 0) return -1;
     unlink(path.c_str());
 
     const int R = video.screenheight;
@@ -42,27 +40,21 @@ int copy_stream(int in, const char* name, int64_t limit)
     while (total < limit) {
         pollfd p{in, POLLIN, 0};
         int r = poll(&p, 1, 40);
-        if (r < 0 && errno != EINTR)
-            break;
+        if (r < 0 && errno != EINTR) break;
         if (r <= 0) { // nothing came: the time to look at the keys
             footer();
-            if (esc_waiting())
-                break;
+            if (esc_waiting()) break;
             continue;
         }
         ssize_t n = read(in, chunk, size_t(std::min<int64_t>(sizeof chunk, limit - total)));
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n <= 0)
-            break;
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
         // A full disk ends the copy: what was written is viewed.
-        if (write(out, chunk, size_t(n)) != n)
-            break;
+        if (write(out, chunk, size_t(n)) != n) break;
         total += n;
         if (++chunks % 16 == 0) { // every megabyte
             footer();
-            if (esc_waiting())
-                break;
+            if (esc_waiting()) break;
         }
     }
     return out;

@@ -11,8 +11,7 @@
 #include <string>
 
 // The keys of the pager habit stand for the keys they copy.
-int pager_key(int k)
-{
+int pager_key(int k) {
     switch (k) {
     case ' ': return K_PGDN;
     case 'b': return K_PGUP;
@@ -25,13 +24,12 @@ int pager_key(int k)
     }
 }
 
-void do_key(ZRVIEW& zv, int k)
-{
+void do_key(ZRVIEW& zv, int k) {
     const bool text = zv.ascii;
-    if (zv.footer_note)
-        footer(zv);
+    if (zv.footer_note) footer(zv);
     switch (pager_key(k)) {
-    case '/': case 6: search_prompt(zv); break; // 6: Ctrl+F
+    case '/':
+    case 6: search_prompt(zv); break; // 6: Ctrl+F
     case 'n': search(zv, 1); break;
     case 'N': search(zv, -1); break;
     case K_F1: switch_mode(zv); break;
@@ -39,13 +37,33 @@ void do_key(ZRVIEW& zv, int k)
     case K_F8: print_file(zv); break;
     case 'u': switch_utf8(zv); break;
     case K_HOME: home(zv); break;
-    case K_UP: if (text) line_up(zv); break;
-    case K_PGUP: if (text) page_up(zv); else hex_page_up(zv); break;
-    case K_LEFT: if (text) scroll_left(zv); break;
-    case K_RIGHT: if (text) scroll_right(zv); break;
-    case K_END: if (text) end_key(zv); break;
-    case K_DOWN: if (text) line_dn(zv); break;
-    case K_PGDN: if (text) page_down(zv); else hex_screen(zv); break;
+    case K_UP:
+        if (text) line_up(zv);
+        break;
+    case K_PGUP:
+        if (text)
+            page_up(zv);
+        else
+            hex_page_up(zv);
+        break;
+    case K_LEFT:
+        if (text) scroll_left(zv);
+        break;
+    case K_RIGHT:
+        if (text) scroll_right(zv);
+        break;
+    case K_END:
+        if (text) end_key(zv);
+        break;
+    case K_DOWN:
+        if (text) line_dn(zv);
+        break;
+    case K_PGDN:
+        if (text)
+            page_down(zv);
+        else
+            hex_screen(zv);
+        break;
     default: break;
     }
 }
@@ -53,15 +71,13 @@ void do_key(ZRVIEW& zv, int k)
 // The terminal's size changed: the screen is laid out again at the new
 // height with the same first line on top.  Pages are counted from that line
 // on (Home counts them from the start of the file again).
-void relayout(ZRVIEW& zv)
-{
+void relayout(ZRVIEW& zv) {
     if (!take_screen_size()) // the same height: the console repaints it
         return;
     int64_t top = zv.hex_top;
     if (zv.ascii) {
         seek_page(zv);
-        if (zv.row)
-            walk_lines(zv, zv.row);
+        if (zv.row) walk_lines(zv, zv.row);
         top = zv.file_offset + zv.char_no;
     }
     zv.rows = std::max<int>(video.screenheight, 5);
@@ -70,8 +86,7 @@ void relayout(ZRVIEW& zv)
     zv.char_no = int(top - zv.file_offset);
     mouse_heading(zv);
     show_cursor();
-    if (!zv.ascii)
-        return hex_screen(zv);
+    if (!zv.ascii) return hex_screen(zv);
     zv.row = 0;
     zv.cur_page = 0;
     set_page(zv, 0);
@@ -81,8 +96,7 @@ void relayout(ZRVIEW& zv)
 // This view in UTF-8, or back in the code page chosen (437 when that was
 // UTF-8).  Pages change length: they are walked again, and the line that
 // started the page shown comes on top.
-void switch_utf8(ZRVIEW& zv)
-{
+void switch_utf8(ZRVIEW& zv) {
     const int utf8 = codepage_index_utf8();
     const int chosen = codepage_chosen() == utf8 ? CODEPAGE_437 : codepage_chosen();
     codepage_use(codepage_utf8() ? chosen : utf8);
@@ -97,19 +111,15 @@ void switch_utf8(ZRVIEW& zv)
     show_note(zv, note.c_str());
 }
 
-void display_more(ZRVIEW& zv)
-{
+void display_more(ZRVIEW& zv) {
     for (;;) {
         unsigned char scan = 0;
         int k = 0;
         want_resize_keys(true);
-        if (mouse_installed)
-            k = mouse_move(zv, &scan);
-        if (k == 0)
-            k = bgetch(&scan);
+        if (mouse_installed) k = mouse_move(zv, &scan);
+        if (k == 0) k = bgetch(&scan);
         want_resize_keys(false);
-        if (k == K_ENTER || pager_key(k) == K_ESC)
-            return;
+        if (k == K_ENTER || pager_key(k) == K_ESC) return;
         if (k == K_RESIZE)
             relayout(zv);
         else
@@ -117,8 +127,7 @@ void display_more(ZRVIEW& zv)
     }
 }
 
-void view_open(ZRVIEW& zv, int fd, const char* name, int rows, int heading_color, int text_color)
-{
+void view_open(ZRVIEW& zv, int fd, const char* name, int rows, int heading_color, int text_color) {
     zv.handle = fd;
     zv.name = name;
     zv.len = file_length(fd);
@@ -136,11 +145,9 @@ void view_open(ZRVIEW& zv, int fd, const char* name, int rows, int heading_color
     zv.page.set(0, 0, 0);
 }
 
-void dump_pages(ZRVIEW& zv)
-{
+void dump_pages(ZRVIEW& zv) {
     // The pages PgDn shows, with the screen's paging rules.
     zv.dump = true;
     home(zv);
-    while (!at_eof(zv))
-        page_down(zv);
+    while (!at_eof(zv)) page_down(zv);
 }

@@ -7,8 +7,7 @@
 #include <mouse.h>
 #include <video.h>
 
-void hex_screen(ZRVIEW& zv)
-{
+void hex_screen(ZRVIEW& zv) {
     const int R = zv.rows;
     hide_cursor();
     if (at_eof(zv)) { // the screen keeps what it had
@@ -22,8 +21,7 @@ void hex_screen(ZRVIEW& zv)
         con::gotoxy(1, r);
         con::cprintf("%08llX", (unsigned long long)(zv.file_offset + zv.char_no));
         for (int j = 0; j < 16; j++) {
-            while (zv.char_no >= BUF_SIZE)
-                next_clump(zv, 1);
+            while (zv.char_no >= BUF_SIZE) next_clump(zv, 1);
             if (at_eof(zv)) { // the move found the file shorter than it was
                 show_cursor();
                 return;
@@ -55,20 +53,17 @@ void hex_screen(ZRVIEW& zv)
 
 // Two screens and two rows back, never before the start of the file, on a
 // row that starts at a multiple of 16; the window moves back as needed.
-void hex_page_up(ZRVIEW& zv)
-{
+void hex_page_up(ZRVIEW& zv) {
     const int64_t n = (zv.rows - 3) * 32;
     int64_t pos = std::max<int64_t>(zv.file_offset + zv.char_no - n, 0) & ~int64_t(15);
-    while (pos < zv.file_offset)
-        next_clump(zv, 0);
+    while (pos < zv.file_offset) next_clump(zv, 0);
     zv.char_no = int(pos - zv.file_offset);
     hex_screen(zv);
 }
 
 // F1.  Hex mode starts at the page on screen, at a buffer offset that is a
 // multiple of 16; text mode starts at the top of the file.
-void switch_mode(ZRVIEW& zv)
-{
+void switch_mode(ZRVIEW& zv) {
     zv.ascii = !zv.ascii;
     con::window(1, 1, 80, zv.rows);
     hide_cursor();

@@ -16,10 +16,8 @@
 namespace {
 
 // Set bits of a mask; LFs are few, so one or none is the common answer.
-inline int ones(uint64_t x)
-{
-    if ((x & (x - 1)) == 0)
-        return x != 0;
+inline int ones(uint64_t x) {
+    if ((x & (x - 1)) == 0) return x != 0;
     x = x - ((x >> 1) & 0x5555555555555555ull);
     x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
@@ -28,8 +26,7 @@ inline int ones(uint64_t x)
 
 #if defined(__SSE2__)
 // LF, TAB and CR bytes among the 32 at p, one bit each.
-inline void block_masks(const uint8_t* p, uint64_t& lfs, uint64_t& tabs, uint64_t& crs)
-{
+inline void block_masks(const uint8_t* p, uint64_t& lfs, uint64_t& tabs, uint64_t& crs) {
     auto mask = [p](char c) {
         const __m128i v = _mm_set1_epi8(c);
         __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -44,18 +41,14 @@ inline void block_masks(const uint8_t* p, uint64_t& lfs, uint64_t& tabs, uint64_
 #endif
 
 // Makes sure buffer[char_no] is inside the window.
-inline void keep_in_window(ZRVIEW& zv)
-{
-    while (zv.char_no >= BUF_SIZE)
-        next_clump(zv, 1);
+inline void keep_in_window(ZRVIEW& zv) {
+    while (zv.char_no >= BUF_SIZE) next_clump(zv, 1);
 }
 
 // The byte before char_no is a CR: an LF there belongs to the line the CR
 // ended and takes no column.  Only a line starting a window needs a read.
-bool after_cr(const ZRVIEW& zv)
-{
-    if (zv.char_no > 0)
-        return zv.buffer[zv.char_no - 1] == 13;
+bool after_cr(const ZRVIEW& zv) {
+    if (zv.char_no > 0) return zv.buffer[zv.char_no - 1] == 13;
     const int64_t pos = zv.file_offset + zv.char_no;
     uint8_t b = 0;
     return pos > 0 && read_at(zv.handle, &b, 1, pos - 1) == 1 && b == 13;
@@ -67,16 +60,13 @@ bool after_cr(const ZRVIEW& zv)
 // ends it, and so does reaching wrap_col.  An LF after a CR takes no column.
 // Columns left_col .. left_col + 79 land in cells; where hit is given, the
 // cells showing bytes of the match found are marked in it.
-int build_line(ZRVIEW& zv, char cells[80], bool* hit)
-{
+int build_line(ZRVIEW& zv, char cells[80], bool* hit) {
     memset(cells, ' ', 80);
-    if (hit)
-        memset(hit, 0, 80);
+    if (hit) memset(hit, 0, 80);
     int col = 0;
     bool first = true;
     for (;;) {
-        if (at_eof(zv))
-            break;
+        if (at_eof(zv)) break;
         keep_in_window(zv);
         if (at_eof(zv)) // the move found the file shorter than it was
             break;
@@ -102,13 +92,11 @@ int build_line(ZRVIEW& zv, char cells[80], bool* hit)
             int x = col - zv.left_col;
             if (x >= 0 && x < 80) {
                 cells[x] = glyph;
-                if (in_match)
-                    hit[x] = true;
+                if (in_match) hit[x] = true;
             }
         }
         zv.char_no++;
-        if (c == 13 || col >= zv.wrap_col)
-            break;
+        if (c == 13 || col >= zv.wrap_col) break;
     }
     return col;
 }
@@ -117,26 +105,23 @@ int build_line(ZRVIEW& zv, char cells[80], bool* hit)
 // cross the wrap column starts the next line; combining marks stay with the
 // character before them, on its line; a wide character cut by either edge
 // of the screen shows as a blank, never half of it.
-int build_line_utf8(ZRVIEW& zv, LINE_TEXT& t, bool* hit)
-{
+int build_line_utf8(ZRVIEW& zv, LINE_TEXT& t, bool* hit) {
     t.len = 0;
-    if (hit)
-        memset(hit, 0, 80);
+    if (hit) memset(hit, 0, 80);
     int col = 0;
     int marks = -1; // marks on the cell shown last; -1: none to join
     for (bool first = true;; first = false) {
-        if (at_eof(zv))
-            break;
+        if (at_eof(zv)) break;
         keep_in_window(zv);
-        if (at_eof(zv))
-            break;
+        if (at_eof(zv)) break;
         const int64_t pos = zv.file_offset + zv.char_no;
         // A sequence the window's end cuts is read whole from the file.
         uint8_t seq[4];
         const uint8_t* p = zv.buffer + zv.char_no;
         int avail = int(std::min<int64_t>(zv.len - zv.file_offset, BUF_SIZE)) - zv.char_no;
         if (avail < 4 && zv.len - pos > avail) {
-            const int got = int(read_at(zv.handle, seq, size_t(std::min<int64_t>(zv.len - pos, 4)), pos));
+            const int got =
+                int(read_at(zv.handle, seq, size_t(std::min<int64_t>(zv.len - pos, 4)), pos));
             if (got > avail) {
                 p = seq;
                 avail = got;
@@ -175,10 +160,8 @@ int build_line_utf8(ZRVIEW& zv, LINE_TEXT& t, bool* hit)
                 t.len += f.bytes;
             }
             for (int k = std::max(0, -x); k < width && x + k < 80; k++) {
-                if (!whole)
-                    t.bytes[t.len++] = ' ';
-                if (in_match)
-                    hit[x + k] = true;
+                if (!whole) t.bytes[t.len++] = ' ';
+                if (in_match) hit[x + k] = true;
             }
             // put_file joins a mark to the last cell it wrote, a blank too;
             // half a wide character takes none.
@@ -187,8 +170,7 @@ int build_line_utf8(ZRVIEW& zv, LINE_TEXT& t, bool* hit)
         }
         col += width;
         zv.char_no += f.bytes;
-        if (c == 13)
-            break;
+        if (c == 13) break;
     }
     return col;
 }
@@ -198,12 +180,10 @@ int build_line_utf8(ZRVIEW& zv, LINE_TEXT& t, bool* hit)
 // LFs of a block taken from its masks, an LF after a CR taking no column;
 // byte by byte in a window's last bytes.  A line ending inside a block lets
 // the next one go on from there.
-void walk_lines(ZRVIEW& zv, int count)
-{
+void walk_lines(ZRVIEW& zv, int count) {
     if (codepage_utf8()) { // a character's bytes are not its columns
         LINE_TEXT t;
-        while (count-- > 0 && !at_eof(zv))
-            build_line_utf8(zv, t, nullptr);
+        while (count-- > 0 && !at_eof(zv)) build_line_utf8(zv, t, nullptr);
         return;
     }
     int col = 0; // columns of the line so far
@@ -244,8 +224,7 @@ void walk_lines(ZRVIEW& zv, int count)
                     int at = last;
                     for (int lfs_before = 0;; at = last + lfs_before) {
                         int n = ones(lfs & ((2ull << at) - 1) & ~((1ull << from) - 1));
-                        if (n == lfs_before)
-                            break;
+                        if (n == lfs_before) break;
                         lfs_before = n;
                     }
                     if (--count == 0) {
@@ -257,8 +236,7 @@ void walk_lines(ZRVIEW& zv, int count)
                     continue;
                 }
                 col += cols;
-                if (!stops)
-                    break;
+                if (!stops) break;
                 bool line_ends = true; // CR, or an LF that ends its line
                 if (b[i + upto] == 9) {
                     col = (col + 4) & ~3; // TAB: to the next multiple of 4
@@ -299,8 +277,7 @@ void walk_lines(ZRVIEW& zv, int count)
     }
 }
 
-void show_line(ZRVIEW& zv, int line, int flag)
-{
+void show_line(ZRVIEW& zv, int line, int flag) {
     if (!flag) {
         walk_lines(zv, 1);
         return;
@@ -313,8 +290,7 @@ void show_line(ZRVIEW& zv, int line, int flag)
             out_screen_row(t.bytes, size_t(t.len), true);
         else
             put_file(1, line, t.bytes, t.len, 80);
-        if (zv.found_len && !zv.dump)
-            mark_cells(zv, line, nullptr, hit);
+        if (zv.found_len && !zv.dump) mark_cells(zv, line, nullptr, hit);
         return;
     }
     char cells[80];
@@ -330,28 +306,21 @@ void show_line(ZRVIEW& zv, int line, int flag)
 // The cells of the match on a drawn row again, in the select attribute
 // (only the attribute: the cells keep the file text's characters; cells
 // null: what put_file wrote stays, its other character sets with it).
-void mark_cells(const ZRVIEW& zv, int line, const char* cells, const bool* hit)
-{
+void mark_cells(const ZRVIEW& zv, int line, const char* cells, const bool* hit) {
     for (int x = 0; x < 80; x++)
         if (hit[x])
             if (uint8_t* c = cell_at(x + 1, line)) {
-                if (cells)
-                    c[0] = uint8_t(cells[x]);
+                if (cells) c[0] = uint8_t(cells[x]);
                 c[1] = uint8_t(select_color(zv));
             }
 }
 
-void set_page(ZRVIEW& zv, int64_t k)
-{
-    zv.page.set(k, zv.char_no, zv.file_offset + zv.char_no);
-}
+void set_page(ZRVIEW& zv, int64_t k) { zv.page.set(k, zv.char_no, zv.file_offset + zv.char_no); }
 
 // The walk End makes, from the checkpoint's window and offset on, so that
 // the entries come out as End recorded them.
-uint64_t page_entry(ZRVIEW& zv, int64_t k)
-{
-    if (zv.page.has(k))
-        return zv.page.entry(k);
+uint64_t page_entry(ZRVIEW& zv, int64_t k) {
+    if (zv.page.has(k)) return zv.page.entry(k);
     const int64_t saved_offset = zv.file_offset;
     const int saved_char = zv.char_no;
     const int64_t first = k / zv.page.stride * zv.page.stride;
@@ -374,8 +343,7 @@ uint64_t page_entry(ZRVIEW& zv, int64_t k)
 // the window back where their entries asked; a page that reaches further
 // back than that (a long run of bytes that take no column) moves it on, in
 // one read when it is more than one move.
-void seek_page(ZRVIEW& zv)
-{
+void seek_page(ZRVIEW& zv) {
     int64_t pos = page_pos(zv, zv.cur_page);
     if (pos < zv.file_offset) {
         int64_t moves = (zv.file_offset - pos + HALF - 1) / HALF;
@@ -390,26 +358,21 @@ void seek_page(ZRVIEW& zv)
     zv.char_no = int(pos - zv.file_offset);
 }
 
-void full_screen(ZRVIEW& zv)
-{
+void full_screen(ZRVIEW& zv) {
     const int R = zv.rows;
     seek_page(zv);
     if (!zv.display_flag) { // the same steps, the lines walked in runs
-        if (zv.row)
-            walk_lines(zv, zv.row);
+        if (zv.row) walk_lines(zv, zv.row);
         walk_lines(zv, R - 2 - zv.row);
         set_page(zv, zv.cur_page + 1);
-        if (zv.row)
-            walk_lines(zv, zv.row);
+        if (zv.row) walk_lines(zv, zv.row);
         return;
     }
-    for (int i = 0; i < zv.row; i++)
-        show_line(zv, 0, 0);
+    for (int i = 0; i < zv.row; i++) show_line(zv, 0, 0);
     hide_cursor();
     for (int i = 0; i <= R - 3; i++) {
         show_line(zv, i + 2, 1);
-        if (i + zv.row == R - 3)
-            set_page(zv, zv.cur_page + 1);
+        if (i + zv.row == R - 3) set_page(zv, zv.cur_page + 1);
     }
     show_cursor();
 }

@@ -15,8 +15,7 @@
 #include <files.h>
 #include <climits>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     zr_options(argc, argv, view_program);
     EXPORT_WORDS words;
     take_export_words(argc, argv, words);

@@ -6,8 +6,7 @@
 #include <mouse.h>
 #include <video.h>
 
-void view_at_start(ZRVIEW& zv)
-{
+void view_at_start(ZRVIEW& zv) {
     zv.left_col = 0;
     zv.file_offset = 0;
     zv.display_flag = 1;
@@ -16,8 +15,7 @@ void view_at_start(ZRVIEW& zv)
     zv.char_no = 0;
 }
 
-void home(ZRVIEW& zv)
-{
+void home(ZRVIEW& zv) {
     view_at_start(zv);
     set_page(zv, 0);
     read_file(zv, zv.buffer, BUF_SIZE);
@@ -27,19 +25,15 @@ void home(ZRVIEW& zv)
         hex_screen(zv);
 }
 
-void page_down(ZRVIEW& zv)
-{
-    if (at_eof(zv))
-        return;
+void page_down(ZRVIEW& zv) {
+    if (at_eof(zv)) return;
     zv.cur_page++;
     // An entry past the position was recorded before the window last moved on.
-    if (page_offset(zv, zv.cur_page) > zv.char_no)
-        next_clump(zv, 0);
+    if (page_offset(zv, zv.cur_page) > zv.char_no) next_clump(zv, 0);
     full_screen(zv);
 }
 
-void page_up(ZRVIEW& zv)
-{
+void page_up(ZRVIEW& zv) {
     if (zv.cur_page == 0) {
         zv.row = 0;
         full_screen(zv);
@@ -52,11 +46,9 @@ void page_up(ZRVIEW& zv)
     full_screen(zv);
 }
 
-void line_dn(ZRVIEW& zv)
-{
+void line_dn(ZRVIEW& zv) {
     const int R = zv.rows;
-    if (at_eof(zv))
-        return;
+    if (at_eof(zv)) return;
     hide_cursor();
     scr_win(6, 1, 1, 2, 80, R - 1);
     show_line(zv, R - 1, 1);
@@ -69,30 +61,26 @@ void line_dn(ZRVIEW& zv)
     }
 }
 
-void line_up(ZRVIEW& zv)
-{
+void line_up(ZRVIEW& zv) {
     if (zv.row > 0) {
         zv.row--;
     } else if (zv.cur_page > 0) {
         zv.cur_page--;
         zv.row = zv.rows - 3;
     }
-    if (page_offset(zv, zv.cur_page) > zv.char_no)
-        next_clump(zv, 0);
+    if (page_offset(zv, zv.cur_page) > zv.char_no) next_clump(zv, 0);
     full_screen(zv);
 }
 
 // Esc stops the walk (looked for between window moves, once a megabyte
 // has been walked).
-bool walk_pages(ZRVIEW& zv, int64_t upto)
-{
+bool walk_pages(ZRVIEW& zv, int64_t upto) {
     int64_t looked = zv.moves;
     while (!at_eof(zv) && page_pos(zv, zv.cur_page + 1) <= upto) {
         page_down(zv);
         if (zv.moves - looked >= 64) {
             looked = zv.moves;
-            if (esc_waiting())
-                return false;
+            if (esc_waiting()) return false;
         }
     }
     return true;
@@ -101,8 +89,7 @@ bool walk_pages(ZRVIEW& zv, int64_t upto)
 // Walks the pages without drawing to the one where the file ends, then
 // draws that page from its start.  Esc stops the walk: the page reached
 // is shown.
-void end_key(ZRVIEW& zv)
-{
+void end_key(ZRVIEW& zv) {
     zv.display_flag = 0;
     zv.row = 0;
     if (!walk_pages(zv, INT64_MAX)) {
@@ -115,19 +102,14 @@ void end_key(ZRVIEW& zv)
     page_down(zv);
 }
 
-void scroll_right(ZRVIEW& zv)
-{
-    if (zv.wrapped)
-        return;
+void scroll_right(ZRVIEW& zv) {
+    if (zv.wrapped) return;
     zv.left_col += 8;
     full_screen(zv);
 }
 
-void scroll_left(ZRVIEW& zv)
-{
-    if (zv.wrapped)
-        return;
-    if (zv.left_col > 0)
-        zv.left_col -= 8;
+void scroll_left(ZRVIEW& zv) {
+    if (zv.wrapped) return;
+    if (zv.left_col > 0) zv.left_col -= 8;
     full_screen(zv);
 }

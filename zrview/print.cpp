@@ -16,8 +16,7 @@
 // Shown when nothing can be sent: the box waits for a key or a click.
 const char PRINT_FAILED[] = "Unable to print.  Please check printer.";
 
-void print_file(const ZRVIEW& zv)
-{
+void print_file(const ZRVIEW& zv) {
     static uint8_t saved[48 * 5 * 2]; // columns 17-64, rows 5-9: box and shadow
     save_under(saved, 17, 5, 64, 9);
     frame_box(17, 5, 62, 8, viewer.heading_color, viewer.heading_color, true);
@@ -35,10 +34,9 @@ void print_file(const ZRVIEW& zv)
         // The bytes viewed, through the view's own descriptor: a stream's
         // copy has no name to open again.
         char chunk[199];
-        for (int64_t pos = 0;; ) {
+        for (int64_t pos = 0;;) {
             size_t n = read_at(zv.handle, chunk, sizeof chunk, pos);
-            if (n == 0)
-                break;
+            if (n == 0) break;
             printer_write(chunk, n);
             pos += int64_t(n);
         }

@@ -25,8 +25,7 @@ constexpr size_t BLOCK = 1 << 20; // read at a time; Esc is looked for between b
 bool letter(uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 uint8_t fold(uint8_t c) { return letter(c) ? uint8_t(c | 0x20) : c; }
 
-int hex_digit(char c)
-{
+int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     c = char(c | 0x20);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
@@ -36,8 +35,7 @@ int hex_digit(char c)
 
 // Hex byte pairs separated by blanks ("50 4b 03 04") when hex is allowed,
 // else the text itself.
-bool parse_pattern(const char* text, bool hex, PATTERN& p)
-{
+bool parse_pattern(const char* text, bool hex, PATTERN& p) {
     p.len = 0;
     p.fold = false;
     if (hex) {
@@ -65,8 +63,7 @@ bool parse_pattern(const char* text, bool hex, PATTERN& p)
 // The first match starting in buf[from, n - len], or -1.  Candidates are
 // the places where the first and the last byte fit (16 at a time), each
 // then compared whole.
-int64_t match_in(const uint8_t* buf, size_t n, const PATTERN& p, size_t from)
-{
+int64_t match_in(const uint8_t* buf, size_t n, const PATTERN& p, size_t from) {
     const size_t L = size_t(p.len);
     if (n < L) return -1;
     const uint8_t f0 = p.fold ? fold(p.bytes[0]) : p.bytes[0];
@@ -103,8 +100,7 @@ namespace {
 uint8_t block[BLOCK];
 
 // Long work shows on the footer, and Esc can stop it.
-bool stop_asked(ZRVIEW& zv, bool& shown)
-{
+bool stop_asked(ZRVIEW& zv, bool& shown) {
     if (!shown && !zv.dump) {
         show_note(zv, "Searching... (Esc stops)");
         zr_flush();
@@ -116,8 +112,7 @@ bool stop_asked(ZRVIEW& zv, bool& shown)
 } // namespace
 
 // The first match at or after from, or -1 (-2 when Esc stopped the search).
-int64_t find_forward(ZRVIEW& zv, const PATTERN& p, int64_t from)
-{
+int64_t find_forward(ZRVIEW& zv, const PATTERN& p, int64_t from) {
     bool shown = false;
     for (int64_t pos = std::max<int64_t>(from, 0); pos + p.len <= zv.len;) {
         size_t n = read_at(zv.handle, block, size_t(std::min<int64_t>(BLOCK, zv.len - pos)), pos);
@@ -131,15 +126,15 @@ int64_t find_forward(ZRVIEW& zv, const PATTERN& p, int64_t from)
 }
 
 // The last match starting before limit, or -1 (-2 when stopped).
-int64_t find_backward(ZRVIEW& zv, const PATTERN& p, int64_t limit)
-{
+int64_t find_backward(ZRVIEW& zv, const PATTERN& p, int64_t limit) {
     bool shown = false;
     int64_t end = std::min<int64_t>(limit + p.len - 1, zv.len); // bytes before end are read
     while (end - p.len >= 0) {
         const int64_t start = std::max<int64_t>(end - int64_t(BLOCK), 0);
         size_t n = read_at(zv.handle, block, size_t(end - start), start);
         int64_t last = -1;
-        for (int64_t at = match_in(block, n, p, 0); at >= 0; at = match_in(block, n, p, size_t(at) + 1))
+        for (int64_t at = match_in(block, n, p, 0); at >= 0;
+             at = match_in(block, n, p, size_t(at) + 1))
             last = at;
         if (last >= 0) return start + last;
         if (start == 0) break;
@@ -150,12 +145,9 @@ int64_t find_backward(ZRVIEW& zv, const PATTERN& p, int64_t limit)
 }
 
 // File position of the top line of the screen; the window is left as it was.
-int64_t top_pos(ZRVIEW& zv)
-{
-    if (!zv.ascii)
-        return zv.hex_top;
-    if (zv.row == 0)
-        return page_pos(zv, zv.cur_page);
+int64_t top_pos(ZRVIEW& zv) {
+    if (!zv.ascii) return zv.hex_top;
+    if (zv.row == 0) return page_pos(zv, zv.cur_page);
     const int64_t saved_offset = zv.file_offset;
     const int saved_char = zv.char_no;
     seek_page(zv);
@@ -170,8 +162,7 @@ int64_t top_pos(ZRVIEW& zv)
 // Text mode: the line holding pos on top.  From the page on screen, or
 // the nearest page before pos that the table holds, the pages are walked
 // as End walks them, then the lines of the page that holds pos.
-void show_text_at(ZRVIEW& zv, int64_t pos)
-{
+void show_text_at(ZRVIEW& zv, int64_t pos) {
     int64_t k = zv.cur_page;
     while (k > 0 && page_pos(zv, k) > pos)
         k = zv.page.has(k - 1) ? k - 1 : (k - 1) / zv.page.stride * zv.page.stride;
@@ -187,8 +178,7 @@ void show_text_at(ZRVIEW& zv, int64_t pos)
         int r = 0;
         for (; r < zv.rows - 3; r++) {
             walk_lines(zv, 1);
-            if (zv.file_offset + zv.char_no > pos)
-                break;
+            if (zv.file_offset + zv.char_no > pos) break;
         }
         zv.row = r;
     }
@@ -197,8 +187,7 @@ void show_text_at(ZRVIEW& zv, int64_t pos)
 }
 
 // Hex mode: the row holding pos on top, rows at multiples of 16.
-void show_hex_at(ZRVIEW& zv, int64_t pos)
-{
+void show_hex_at(ZRVIEW& zv, int64_t pos) {
     const int64_t row_start = pos & ~int64_t(15);
     zv.char_no = 0;
     place_window(zv, row_start / HALF * HALF);
@@ -208,8 +197,7 @@ void show_hex_at(ZRVIEW& zv, int64_t pos)
 
 namespace {
 
-void report(ZRVIEW& zv, int64_t at, int len)
-{
+void report(ZRVIEW& zv, int64_t at, int len) {
     if (at == -2) {
         show_note(zv, "Search stopped");
         return;
@@ -232,8 +220,7 @@ void report(ZRVIEW& zv, int64_t at, int len)
 
 // direction 1 the next match, -1 the one before; 0 the first from the top
 // line of the screen on.
-void search(ZRVIEW& zv, int direction)
-{
+void search(ZRVIEW& zv, int direction) {
     PATTERN p;
     if (!parse_pattern(zv.find_text, !zv.ascii, p)) {
         show_note(zv, "Nothing to search for: press / first");
@@ -250,8 +237,7 @@ void search(ZRVIEW& zv, int direction)
 }
 
 // / and Ctrl+F: the text to look for, edited on the footer row.
-void search_prompt(ZRVIEW& zv)
-{
+void search_prompt(ZRVIEW& zv) {
     static int insert = 1;
     const char* label = zv.ascii ? "Search: " : "Search (text or hex bytes): ";
     const int R = zv.rows, n = int(strlen(label));
@@ -273,8 +259,7 @@ void search_prompt(ZRVIEW& zv)
     int key = edit_field(text, f);
     con::setcursortype(con::NOCURSOR);
     footer(zv);
-    if (key != K_ENTER)
-        return;
+    if (key != K_ENTER) return;
     memcpy(zv.find_text, text, sizeof text);
     search(zv, 0);
 }

@@ -24,13 +24,12 @@ struct PAGE_TABLE {
     static constexpr size_t MARKS_MAX = 32768; // 256 KB
     std::deque<uint64_t> run;                  // pages run_first ..
     int64_t run_first = 0;
-    std::vector<uint64_t> marks;               // pages 0, stride, 2 * stride, ...
+    std::vector<uint64_t> marks; // pages 0, stride, 2 * stride, ...
     int64_t stride = 64;
 
     static int offset_of(uint64_t e) { return int(e >> 48); }
     static int64_t pos_of(uint64_t e) { return int64_t(e & POS_MASK); }
-    bool has(int64_t k) const
-    {
+    bool has(int64_t k) const {
         return (k >= run_first && k - run_first < int64_t(run.size())) ||
                (k % stride == 0 && k / stride < int64_t(marks.size()));
     }
@@ -41,21 +40,18 @@ struct PAGE_TABLE {
         return marks[size_t(k / stride)];
     }
     // The run restarts at page k, which must be held.
-    void restart(int64_t k)
-    {
+    void restart(int64_t k) {
         uint64_t e = entry(k);
         run.assign(1, e);
         run_first = k;
     }
-    void clear()
-    {
+    void clear() {
         run.clear();
         run_first = 0;
         marks.clear();
         stride = 64;
     }
-    void set(int64_t k, int offset, int64_t pos)
-    {
+    void set(int64_t k, int offset, int64_t pos) {
         const uint64_t e = uint64_t(offset) << 48 | (uint64_t(pos) & POS_MASK);
         if (k == 0) // page 0 starts a new walk of the file
             clear();
@@ -78,8 +74,7 @@ struct PAGE_TABLE {
             else if (m == marks.size())
                 marks.push_back(e);
             if (marks.size() > MARKS_MAX) {
-                for (size_t i = 0; 2 * i < marks.size(); i++)
-                    marks[i] = marks[2 * i];
+                for (size_t i = 0; 2 * i < marks.size(); i++) marks[i] = marks[2 * i];
                 marks.resize((marks.size() + 1) / 2);
                 stride *= 2;
             }
@@ -95,36 +90,36 @@ struct ZRVIEW {
     ZRVIEW& operator=(const ZRVIEW&) = delete;
 
     int handle = -1;
-    int64_t len = 0;                 // file length, taken once at start
+    int64_t len = 0; // file length, taken once at start
     // The window sits in its storage so that the upper half, where every
     // forward move reads, starts on a cache line (the kernel copies faster).
     alignas(64) uint8_t storage[BUF_SIZE + 64] = {};
     uint8_t* buffer = storage + (64 - HALF % 64) % 64;
-    uint8_t* bufa = buffer;          // lower half
-    uint8_t* bufb = buffer + HALF;   // upper half
-    int64_t file_offset = 0;         // file position of buffer[0]
-    int64_t moves = 0;               // window moves and fills, counted for End's key checks
-    int char_no = 0;                 // position inside buffer
+    uint8_t* bufa = buffer;        // lower half
+    uint8_t* bufb = buffer + HALF; // upper half
+    int64_t file_offset = 0;       // file position of buffer[0]
+    int64_t moves = 0;             // window moves and fills, counted for End's key checks
+    int char_no = 0;               // position inside buffer
     PAGE_TABLE page;
     int64_t cur_page = 0;
-    int row = 0;                     // lines of cur_page scrolled off the top
+    int row = 0; // lines of cur_page scrolled off the top
     int left_col = 0;
     int wrapped = 1;
     int wrap_col = 80;
-    int ascii = 1;                   // 1 text, 0 hex
-    int display_flag = 1;            // 0: page drawing only walks the file
+    int ascii = 1;        // 1 text, 0 hex
+    int display_flag = 1; // 0: page drawing only walks the file
     int heading_color = 112;
     int text_color = 31;
-    int rows = 25;                   // screenheight as the view uses it
-    int repeat = 0;                  // auto-repeat flag for chk_rpts
-    const char* name = "";           // word 1, exactly as passed
-    bool dump = false;               // lines go to standard output, not the screen
+    int rows = 25;         // screenheight as the view uses it
+    int repeat = 0;        // auto-repeat flag for chk_rpts
+    const char* name = ""; // word 1, exactly as passed
+    bool dump = false;     // lines go to standard output, not the screen
     // Search: the text last looked for, and the match shown (len 0: none).
     char find_text[80] = {};
     int64_t found_at = 0;
     int found_len = 0;
-    bool footer_note = false;        // a message covers the file name
-    int64_t hex_top = 0;             // file position of the hex screen's first row
+    bool footer_note = false; // a message covers the file name
+    int64_t hex_top = 0;      // file position of the hex screen's first row
 };
 
 // Texts in code page 437 (0xB3 is the vertical line, 0xC4 the horizontal,
@@ -140,10 +135,7 @@ void read_file(ZRVIEW& zv, uint8_t* buf, int size);
 void next_clump(ZRVIEW& zv, int direction);
 void place_window(ZRVIEW& zv, int64_t new_offset);
 // At end of file: the position has reached the length taken at start.
-inline bool at_eof(const ZRVIEW& zv)
-{
-    return zv.file_offset + zv.char_no >= zv.len;
-}
+inline bool at_eof(const ZRVIEW& zv) { return zv.file_offset + zv.char_no >= zv.len; }
 
 // Lines and pages.
 // One line from char_no on; returns columns taken.  hit (80 flags), when
@@ -159,13 +151,11 @@ int build_line_utf8(ZRVIEW& zv, LINE_TEXT& text, bool* hit = nullptr);
 void walk_lines(ZRVIEW& zv, int count); // build_line's steps for count lines, no cells
 void show_line(ZRVIEW& zv, int line, int flag);
 void mark_cells(const ZRVIEW& zv, int line, const char* cells, const bool* hit);
-inline bool in_found(const ZRVIEW& zv, int64_t pos)
-{
+inline bool in_found(const ZRVIEW& zv, int64_t pos) {
     return pos >= zv.found_at && pos - zv.found_at < zv.found_len;
 }
 // The select attribute: the text colour reversed, without blink.
-inline int select_color(const ZRVIEW& zv)
-{
+inline int select_color(const ZRVIEW& zv) {
     return (zv.text_color & 0x07) << 4 | (zv.text_color >> 4 & 0x0F);
 }
 void full_screen(ZRVIEW& zv);
@@ -211,8 +201,9 @@ struct PATTERN {
 };
 bool parse_pattern(const char* text, bool hex, PATTERN& p);
 int64_t match_in(const uint8_t* buf, size_t n, const PATTERN& p, size_t from);
-int64_t find_forward(ZRVIEW& zv, const PATTERN& p, int64_t from);   // -1 none, -2 stopped by Esc
-int64_t find_backward(ZRVIEW& zv, const PATTERN& p, int64_t limit); // last match starting before limit
+int64_t find_forward(ZRVIEW& zv, const PATTERN& p, int64_t from); // -1 none, -2 stopped by Esc
+int64_t find_backward(ZRVIEW& zv, const PATTERN& p,
+                      int64_t limit); // last match starting before limit
 int64_t top_pos(ZRVIEW& zv);
 void show_text_at(ZRVIEW& zv, int64_t pos);
 void show_hex_at(ZRVIEW& zv, int64_t pos);

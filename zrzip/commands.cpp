@@ -53,8 +53,10 @@ void next_page(ZRZIP& zz) {
 
 void set_mark(ZRZIP& zz, uint8_t mark, bool advance) {
     zz.entry_table[size_t(zz.cur_entry)].mark = mark;
-    if (advance && zz.cur_entry < zz.last_entry) move_to(zz, zz.cur_entry + 1);
-    else rewrite_marks(zz);
+    if (advance && zz.cur_entry < zz.last_entry)
+        move_to(zz, zz.cur_entry + 1);
+    else
+        rewrite_marks(zz);
 }
 
 void mark_advance(ZRZIP& zz) { set_mark(zz, MARKED, true); }
@@ -88,15 +90,15 @@ struct COMMAND {
 };
 
 const COMMAND command_table[] = {
-    {K_ENTER, view_member},       {' ', toggle_advance},     {'+', mark_advance},
-    {'-', unmark_advance},        {135, toggle_here},        {146, run_member},
-    {152, print_list},            {159, delete_members},     {162, path_view},
-    {164, mark_menu},             {172, extract_menu},       {173, crc_view},
-    {K_F2, delete_members},       {K_F6, mark_menu},         {K_F7, run_member},
-    {K_F8, print_list},           {K_F9, flip_view},         {K_F10, extract_menu},
-    {K_HOME, first_member},       {K_UP, previous_member},   {K_PGUP, previous_page},
-    {K_LEFT, unmark_advance},     {K_RIGHT, mark_advance},   {K_END, last_member},
-    {K_DOWN, next_member},        {K_PGDN, next_page},       {K_CTRL_LEFT, unmark_all},
+    {K_ENTER, view_member},   {' ', toggle_advance},   {'+', mark_advance},
+    {'-', unmark_advance},    {135, toggle_here},      {146, run_member},
+    {152, print_list},        {159, delete_members},   {162, path_view},
+    {164, mark_menu},         {172, extract_menu},     {173, crc_view},
+    {K_F2, delete_members},   {K_F6, mark_menu},       {K_F7, run_member},
+    {K_F8, print_list},       {K_F9, flip_view},       {K_F10, extract_menu},
+    {K_HOME, first_member},   {K_UP, previous_member}, {K_PGUP, previous_page},
+    {K_LEFT, unmark_advance}, {K_RIGHT, mark_advance}, {K_END, last_member},
+    {K_DOWN, next_member},    {K_PGDN, next_page},     {K_CTRL_LEFT, unmark_all},
     {K_CTRL_RIGHT, mark_all},
 };
 
@@ -117,13 +119,20 @@ void mark_menu(ZRZIP& zz) {
         " mark All   Ctrl\xC4\xC4\x10 ",
         " unmark aLl Ctrl\x11\xC4\xC4 ",
     };
-    static const char hot[] = {'M', 'U', 'A', 'L', char(K_RIGHT), char(K_LEFT),
-                               char(K_CTRL_RIGHT), char(K_CTRL_LEFT), '+', '-', 0};
+    static const char hot[] = {
+        'M', 'U', 'A', 'L', char(K_RIGHT), char(K_LEFT), char(K_CTRL_RIGHT), char(K_CTRL_LEFT),
+        '+', '-', 0};
     switch (uint8_t(popup_menu(zz, 23, 2, 46, 7, hot, 4, MODE_MARK_MENU, items))) {
-    case 'M': case '+': case K_RIGHT: mark_advance(zz); break;
-    case 'U': case '-': case K_LEFT: unmark_advance(zz); break;
-    case 'A': case K_CTRL_RIGHT: mark_all(zz); break;
-    case 'L': case K_CTRL_LEFT: unmark_all(zz); break;
+    case 'M':
+    case '+':
+    case K_RIGHT: mark_advance(zz); break;
+    case 'U':
+    case '-':
+    case K_LEFT: unmark_advance(zz); break;
+    case 'A':
+    case K_CTRL_RIGHT: mark_all(zz); break;
+    case 'L':
+    case K_CTRL_LEFT: unmark_all(zz); break;
     }
 }
 
@@ -134,7 +143,8 @@ static void relayout(ZRZIP& zz) {
     zz.rows = std::max<int>(video.screenheight, 5);
     zz.visible = zz.rows - 3;
     if (zz.cur_entry > zz.top_entry + zz.visible) zz.top_entry = zz.cur_entry - zz.visible;
-    if (zz.top_entry + zz.visible > zz.last_entry) zz.top_entry = std::max(zz.last_entry - zz.visible, 0);
+    if (zz.top_entry + zz.visible > zz.last_entry)
+        zz.top_entry = std::max(zz.last_entry - zz.visible, 0);
     zz.top_entry = std::min(zz.top_entry, zz.cur_entry);
     redraw_all(zz);
 }

@@ -130,5 +130,7 @@ TEST_F(LineEditor, MouseZonesOfTheExtractionBox) {
     EXPECT_EQ(edit("A", "mouse 1 1\nmouse 60 10 left\nmouse 60 10\n", 60, true).ender, 27);
     EXPECT_EQ(edit("A", "mouse 1 1\nmouse 40 12 left\nmouse 40 12\n", 60, true).ender, 9);
     // The arguments box has no zones: clicks are ignored.
-    EXPECT_EQ(edit("A", "mouse 1 1\nmouse 20 10 left\nmouse 20 10\nkey Esc\n", 29, true, MODE_NONE).ender, 27);
+    EXPECT_EQ(
+        edit("A", "mouse 1 1\nmouse 20 10 left\nmouse 20 10\nkey Esc\n", 29, true, MODE_NONE).ender,
+        27);
 }

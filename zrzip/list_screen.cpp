@@ -11,9 +11,12 @@
 namespace {
 
 // The key bar; the F9 field and the hot letters are laid over it.
-const char key_bar[] =
-    "Esc EXIT \xB3\x11\xC4\xC4\xD9 VIEW\xB3" "F2  ELETE\xB3" "F6 MAR   \xB3" "F7  UN IT\xB3"
-    "F8   RINT\xB3         \xB3" "F10  TRACT";
+const char key_bar[] = "Esc EXIT \xB3\x11\xC4\xC4\xD9 VIEW\xB3"
+                       "F2  ELETE\xB3"
+                       "F6 MAR   \xB3"
+                       "F7  UN IT\xB3"
+                       "F8   RINT\xB3         \xB3"
+                       "F10  TRACT";
 static_assert(sizeof key_bar == 81, "the key bar fills row 1");
 
 struct HOT_LETTER {
@@ -34,8 +37,10 @@ void draw_key_bar(const ZRZIP& zz) {
     put_st(1, 1, key_bar, 80);
     put_st(61, 1, zz.crc_view ? "F9 PAT   " : "F9  RC   ", 9);
     for (const HOT_LETTER& h : hot_letters) put_cell(h.col, 1, h.letter, zz.hot_color);
-    if (zz.crc_view) put_cell(67, 1, 'H', zz.hot_color);
-    else put_cell(64, 1, 'C', zz.hot_color);
+    if (zz.crc_view)
+        put_cell(67, 1, 'H', zz.hot_color);
+    else
+        put_cell(64, 1, 'C', zz.hot_color);
 }
 
 // The archive's name as passed, on the bottom row.
@@ -177,8 +182,10 @@ void move_to(ZRZIP& zz, int index) {
 }
 
 void jump_to(ZRZIP& zz, int index) {
-    if (zz.last_entry < zz.visible) zz.top_entry = 0;
-    else zz.top_entry = index + zz.visible > zz.last_entry ? zz.last_entry - zz.visible : index;
+    if (zz.last_entry < zz.visible)
+        zz.top_entry = 0;
+    else
+        zz.top_entry = index + zz.visible > zz.last_entry ? zz.last_entry - zz.visible : index;
     zz.cur_entry = index;
     draw_list(zz);
 }

@@ -18,7 +18,8 @@ int key_bar_click(int col) {
 
 void wait_buttons_up() {
     int b, col, row;
-    do mouse_cell(&b, &col, &row); while (b);
+    do mouse_cell(&b, &col, &row);
+    while (b);
 }
 
 // A press on a list row: the highlighted member gives a code; another
@@ -109,7 +110,8 @@ int poll_mouse(ZRZIP& zz, int mode) {
     POLL_RULES rules;
     rules.stop = [&zz] { return zz.cur_entry == -1; }; // no list to click on
     return poll_zones(
-        zz.repeat_flag, [&zz, mode](int b, int col, int row) { return zones(zz, mode, b, col, row); }, rules);
+        zz.repeat_flag,
+        [&zz, mode](int b, int col, int row) { return zones(zz, mode, b, col, row); }, rules);
 }
 
 int next_key(ZRZIP& zz, int mode) {

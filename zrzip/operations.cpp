@@ -66,14 +66,16 @@ std::string box_name(const std::string& name, size_t room) {
 }
 
 // The message box, saying why the highlighted member cannot be used.
-void refuse(const ZRZIP& zz, const std::string& before, const std::string& base, const std::string& after) {
+void refuse(const ZRZIP& zz, const std::string& before, const std::string& base,
+            const std::string& after) {
     const size_t room = 72; // the widest message the box holds
     size_t used = before.size() + after.size();
-    const std::string name = box_name(record_base(zz, zz.cur_entry, base), used < room - 8 ? room - used : 8);
+    const std::string name =
+        box_name(record_base(zz, zz.cur_entry, base), used < room - 8 ? room - used : 8);
     press_any_key((before + name + after).c_str(), [&] {
         // The message starts in the box's fourth column of its second row.
-        put_member_name(zz, zz.cur_entry, video.windowx1 + 4 + int(before.size()), video.windowy1 + 2,
-                        int(name.size()), viewer.heading_color);
+        put_member_name(zz, zz.cur_entry, video.windowx1 + 4 + int(before.size()),
+                        video.windowy1 + 2, int(name.size()), viewer.heading_color);
     });
 }
 
@@ -94,7 +96,8 @@ std::vector<std::string> lines_of(int fd) {
     ssize_t n;
     // Only the first screenful or so matters.
     if (lseek(fd, 0, SEEK_SET) == 0)
-        while (text.size() < 64 * 1024 && (n = read(fd, buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+        while (text.size() < 64 * 1024 && (n = read(fd, buf, sizeof buf)) > 0)
+            text.append(buf, size_t(n));
     close(fd);
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -114,7 +117,9 @@ bool extract_for_use(ZRZIP& zz, std::string& base) {
     // A member larger than the room left is never begun.
     uint64_t size = member_size(zz, zz.cur_entry), free_bytes = 0;
     if (!fits(zz, size, free_bytes)) {
-        refuse(zz, "", base, " needs " + std::to_string(size) + " bytes, " + std::to_string(free_bytes) + " are free.");
+        refuse(zz, "", base,
+               " needs " + std::to_string(size) + " bytes, " + std::to_string(free_bytes) +
+                   " are free.");
         return false;
     }
     make_current(home);
@@ -135,8 +140,10 @@ bool extract_for_use(ZRZIP& zz, std::string& base) {
     make_current(work_directory(zz));
     save_screen(zz);
     std::string unzip = helper_path(zz, "pkunzip");
-    if (unzip.empty()) show_and_wait(zz, {cannot_start("pkunzip")});
-    else run_child({unzip, zz.archive, "--literal", home, stored}, true, err_fd);
+    if (unzip.empty())
+        show_and_wait(zz, {cannot_start("pkunzip")});
+    else
+        run_child({unzip, zz.archive, "--literal", home, stored}, true, err_fd);
     make_current(home);
     if (!extracted(base)) adopt_extracted(before, base);
     std::vector<std::string> said = lines_of(err_fd);
@@ -150,7 +157,9 @@ bool extract_for_use(ZRZIP& zz, std::string& base) {
         restore_screen(zz);
         show_cursor();
         if (short_copy)
-            refuse(zz, "", base, " came out short: " + std::to_string(st.st_size) + " of " + std::to_string(size) + " bytes.");
+            refuse(zz, "", base,
+                   " came out short: " + std::to_string(st.st_size) + " of " +
+                       std::to_string(size) + " bytes.");
         else if (!said.empty()) {
             save_screen(zz);
             show_and_wait(zz, said);
@@ -175,7 +184,8 @@ bool is_program(const std::string& base) {
     size_t dot = base.find('.');
     if (dot == std::string::npos) return false;
     const char* ext = base.c_str() + dot;
-    return strcasecmp(ext, ".EXE") == 0 || strcasecmp(ext, ".COM") == 0 || strcasecmp(ext, ".BAT") == 0;
+    return strcasecmp(ext, ".EXE") == 0 || strcasecmp(ext, ".COM") == 0 ||
+           strcasecmp(ext, ".BAT") == 0;
 }
 
 // Why argv cannot be started, or "" when it can.
@@ -189,7 +199,11 @@ std::string start_problem(const std::vector<std::string>& argv, bool native) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ssize_t n = fd >= 0 ? read(fd, magic, sizeof magic) : -1;
     if (fd >= 0) close(fd);
-    bool runs = (n == 4 && memcmp(magic, "\x7f" "ELF", 4) == 0) || (n >= 2 && memcmp(magic, "#!", 2) == 0);
+    bool runs = (n == 4 && memcmp(magic,
+                                  "\x7f"
+                                  "ELF",
+                                  4) == 0) ||
+                (n >= 2 && memcmp(magic, "#!", 2) == 0);
     return runs ? "" : argv[0] + ": " + strerror(ENOEXEC);
 }
 
@@ -239,8 +253,10 @@ void view_member(ZRZIP& zz) {
     // The viewer (zr or zrview) on the name in the current directory.
     std::vector<std::string> argv{helper_path(zz, viewer_program()), base};
     for (size_t i = 2; i <= 6 && i < zz.words.size(); i++) argv.push_back(zz.words[i]);
-    if (argv[0].empty()) show_and_wait(zz, {cannot_start(viewer_program())});
-    else run_child(argv);
+    if (argv[0].empty())
+        show_and_wait(zz, {cannot_start(viewer_program())});
+    else
+        run_child(argv);
     cur_off();
     finish_use(zz, base);
 }

@@ -80,7 +80,8 @@ std::string helper_path(const ZRZIP& zz, const std::string& name) {
     for (const std::string& dir : {zz.home_dir, zz.home_dir + "/../libexec/zr"}) {
         std::string path = dir + "/" + name;
         struct stat st;
-        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0) return path;
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0)
+            return path;
     }
     return find_on_path(name);
 }

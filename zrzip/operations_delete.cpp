@@ -48,7 +48,8 @@ void delete_members(ZRZIP& zz) {
 
     open_box(zz, zz.screen_save, 13, 7, 77, 13, true);
     const std::string name =
-        field(record_base(zz, zz.cur_entry, stored_base(stored_name(zz, zz.cur_entry))).c_str(), NAME_FIELD);
+        field(record_base(zz, zz.cur_entry, stored_base(stored_name(zz, zz.cur_entry))).c_str(),
+              NAME_FIELD);
     std::string message = marked ? "Deleting Marked Files from " + archive_base + "."
                                  : "Deleting " + name + " From " + archive_base;
     // Centred; a message wider than the box is cut at its edge.

@@ -41,7 +41,9 @@ void empty_directory(int dir, int depth) {
                 if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
                 found = true;
                 if (unlinkat(dir, name, 0) == 0) continue;
-                int sub = depth < 16 ? openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+                int sub = depth < 16
+                              ? openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                              : -1;
                 if (sub >= 0) {
                     empty_directory(sub, depth + 1);
                     close(sub);
@@ -127,8 +129,7 @@ const std::string& work_area(ZRZIP& zz) {
 
 void make_current(const std::string& dir) {
     // There are no drives here: only the directory is made current.
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
-    }
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {}
 }
 
 bool any_marked(const ZRZIP& zz) {

@@ -45,7 +45,8 @@ std::string files_in(const std::string& dir) {
 
 std::string escaped(const std::string& bytes) {
     std::string out;
-    for (char c : bytes) out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\0' ? "\\0" : std::string(1, c);
+    for (char c : bytes)
+        out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\0' ? "\\0" : std::string(1, c);
     return out;
 }
 
@@ -77,12 +78,15 @@ int main(int argc, char** argv) {
         ss << in.rdbuf();
         o << "list " << escaped(ss.str()) << "\n";
     }
-    if (name == "pkunzip" && argc >= 4 && getenv("ZR_RECORD_EXTRACT") && !list0 && (literal || last != "*.*")) {
+    if (name == "pkunzip" && argc >= 4 && getenv("ZR_RECORD_EXTRACT") && !list0 &&
+        (literal || last != "*.*")) {
         std::string target = argv[argc - 2];
         o << "target-files " << files_in(target) << "\n";
         struct stat st;
-        if (stat(target.c_str(), &st) == 0) o << "target-mode " << std::oct << (st.st_mode & 0777) << std::dec << "\n";
-        std::ofstream(target + "/" + base_of(last), std::ios::binary) << "stand-in copy of " << last << "\r\n";
+        if (stat(target.c_str(), &st) == 0)
+            o << "target-mode " << std::oct << (st.st_mode & 0777) << std::dec << "\n";
+        std::ofstream(target + "/" + base_of(last), std::ios::binary)
+            << "stand-in copy of " << last << "\r\n";
     }
     const char* touch = getenv("ZR_RECORD_TOUCH");
     if (touch && name != "pkunzip" && name != "pkzip")
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
     if (const char* say = getenv("ZR_RECORD_STDERR")) fprintf(stderr, "%s\n", say);
     o << "end\n";
     if (const char* rec = getenv("ZR_RECORD")) std::ofstream(rec, std::ios::app) << o.str();
-    if (const char* msg = getenv("ZR_MESSAGES")) std::ofstream(msg, std::ios::app) << "stand-in " << name << " was here\n";
+    if (const char* msg = getenv("ZR_MESSAGES"))
+        std::ofstream(msg, std::ios::app) << "stand-in " << name << " was here\n";
     return 0;
 }

@@ -35,14 +35,22 @@ std::vector<CALL> calls_in(const std::string& path) {
     for (std::string l; std::getline(in, l);) {
         size_t sp = l.find(' ');
         std::string key = l.substr(0, sp), value = sp == std::string::npos ? "" : l.substr(sp + 1);
-        if (key == "call") calls.push_back({value, "", "", "", "", "", {}});
-        else if (calls.empty()) continue;
-        else if (key == "arg") calls.back().args.push_back(value);
-        else if (key == "cwd") calls.back().cwd = value;
-        else if (key == "stdout") calls.back().stdout_to = value;
-        else if (key == "list") calls.back().list = value;
-        else if (key == "target-files") calls.back().target_files = value;
-        else if (key == "target-mode") calls.back().target_mode = value;
+        if (key == "call")
+            calls.push_back({value, "", "", "", "", "", {}});
+        else if (calls.empty())
+            continue;
+        else if (key == "arg")
+            calls.back().args.push_back(value);
+        else if (key == "cwd")
+            calls.back().cwd = value;
+        else if (key == "stdout")
+            calls.back().stdout_to = value;
+        else if (key == "list")
+            calls.back().list = value;
+        else if (key == "target-files")
+            calls.back().target_files = value;
+        else if (key == "target-mode")
+            calls.back().target_mode = value;
     }
     return calls;
 }
@@ -63,7 +71,9 @@ std::string cells(const zrtest::DUMP& d, int col, int row, int n) {
     return r.substr(start, at - start);
 }
 
-bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool starts_with(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 std::string click(int col, int row, const char* button = "left") {
     std::string at = std::to_string(col) + " " + std::to_string(row);
@@ -133,8 +143,10 @@ const std::string PRESS = "Press any key to continue.";
 const zrtest::DUMP& after_view(const zrtest::RUN& r) {
     bool seen = false;
     for (const auto& d : r.dumps) {
-        if (d.program == "zrview") seen = true;
-        else if (seen && d.event == "dump") return d;
+        if (d.program == "zrview")
+            seen = true;
+        else if (seen && d.event == "dump")
+            return d;
     }
     return r.last();
 }
@@ -160,7 +172,9 @@ protected:
             if (symlink(zrtest::bin(n).c_str(), (stand + "/" + n).c_str()) != 0) abort();
         exe = stand + "/zrzip";
         if (tool({"cp", zrtest::bin("zrzip"), exe}) != 0) abort();
-        env = {{"PATH", stand + ":" + getenv("PATH")}, {"ZR_RECORD", record}, {"TMPDIR", tmp},
+        env = {{"PATH", stand + ":" + getenv("PATH")},
+               {"ZR_RECORD", record},
+               {"TMPDIR", tmp},
                {"ZR_MOUSE", "0"}};
     }
     // The work area never outlives zrzip.
@@ -234,7 +248,8 @@ TEST_F(Operations, ZrzipExtractAllStartsPkunzipWithThreeArguments) {
 TEST_F(Operations, ZrzipExtractMarkedPassesTheListFile) {
     archive_of(FIVE);
     // Marks on A.TXT, DOCS/NOTES.TXT and C.TXT.
-    auto r = run("key Space\nkey Down\nkey Space\nkey Space\nkey F10\nkey m\nkey Enter\nkey Space\nkey Esc\n");
+    auto r = run(
+        "key Space\nkey Down\nkey Space\nkey Space\nkey F10\nkey m\nkey Enter\nkey Space\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto c = calls();
     ASSERT_EQ(c.size(), 1u);
@@ -270,11 +285,12 @@ TEST_F(Operations, ZrzipArgumentsBoxAndTypedDirectory) {
     archive_of(FIVE);
     // Tab, "-o -d", Enter: one more argument; then a typed directory
     // replaces the one offered.
-    auto r = run("key F10\nkey a\nkey Tab\ndump\ntype -o -d\nkey Enter\ntype /x/y\nkey Enter\nkey Space\n"
-                 // Tab, typing, Escape: the arguments stay empty.
-                 "key F10\nkey a\nkey Tab\ntype -o\nkey Esc\nkey Enter\nkey Space\n"
-                 // Escape in the dialog: nothing is started.
-                 "key F10\nkey a\nkey Esc\nkey Esc\n");
+    auto r = run(
+        "key F10\nkey a\nkey Tab\ndump\ntype -o -d\nkey Enter\ntype /x/y\nkey Enter\nkey Space\n"
+        // Tab, typing, Escape: the arguments stay empty.
+        "key F10\nkey a\nkey Tab\ntype -o\nkey Esc\nkey Enter\nkey Space\n"
+        // Escape in the dialog: nothing is started.
+        "key F10\nkey a\nkey Esc\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto& args_box = r.dumps[0];
     EXPECT_EQ(cells(args_box, 22, 13, 37), glyphs("\xDA" + std::string(35, '\xC4') + "\xBF"));
@@ -294,10 +310,11 @@ TEST_F(Operations, ZrzipArchiveWithoutDirectoryExtractsIntoTheCurrentOne) {
     // Extract, view (the work area becomes current), delete: the name
     // given relative to the start directory still reaches the archive,
     // and the list is read again from it.
-    zrtest::RUN r = zrtest::run(exe, {"TEST.ZIP"},
-                                "key F10\nkey a\nkey Enter\nkey Space\nkey Enter\nkey F2\nkey Enter\nkey Space\n"
-                                "dump\nkey Esc\n",
-                                env, dir);
+    zrtest::RUN r = zrtest::run(
+        exe, {"TEST.ZIP"},
+        "key F10\nkey a\nkey Enter\nkey Space\nkey Enter\nkey F2\nkey Enter\nkey Space\n"
+        "dump\nkey Esc\n",
+        env, dir);
     ASSERT_EQ(r.status, 0) << r.err;
     auto c = calls();
     ASSERT_EQ(c.size(), 3u);
@@ -343,7 +360,8 @@ TEST_F(Operations, ZrzipSaysWhenTheArchiverIsMissing) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_GE(r.dumps.size(), 5u);
     const std::string missing = " not found beside zrzip, in ../libexec/zr or on PATH.";
-    for (int i : {0, 1, 3}) EXPECT_EQ(r.dumps[size_t(i)].row(1), pad80("Cannot start pkunzip:" + missing)) << i;
+    for (int i : {0, 1, 3})
+        EXPECT_EQ(r.dumps[size_t(i)].row(1), pad80("Cannot start pkunzip:" + missing)) << i;
     EXPECT_EQ(r.dumps[4].row(1), pad80("Cannot start pkzip:" + missing));
     EXPECT_EQ(r.dumps[0].row(3), pad80(PRESS));
     // After the box, the list as it was.
@@ -355,12 +373,14 @@ TEST_F(Operations, ZrzipSaysWhenTheArchiverIsMissing) {
 
 TEST_F(Operations, ZrzipDeleteNamesTheHighlightedMember) {
     archive_of(FIVE);
-    auto r = run("key Down\nkey Down\nkey F2\ndump\nkey x\nkey Enter\ndump\nkey Space\ndump\nkey Esc\n");
+    auto r =
+        run("key Down\nkey Down\nkey F2\ndump\nkey x\nkey Enter\ndump\nkey Space\ndump\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto& box = r.dumps[0];
     EXPECT_EQ(cells(box, 13, 7, 65), glyphs("\xDA" + std::string(63, '\xC4') + "\xBF"));
     // "Deleting NOTES.TXT From TEST.ZIP": 32 characters, from interior column 16.
-    EXPECT_EQ(cells(box, 14, 9, 63), std::string(15, ' ') + "Deleting NOTES.TXT From TEST.ZIP" + std::string(16, ' '));
+    EXPECT_EQ(cells(box, 14, 9, 63),
+              std::string(15, ' ') + "Deleting NOTES.TXT From TEST.ZIP" + std::string(16, ' '));
     EXPECT_EQ(cells(box, 19, 11, 53), "[    Enter for OK    ]         [  Escape to CANCEL  ]");
     auto c = calls();
     ASSERT_EQ(c.size(), 1u);
@@ -405,15 +425,18 @@ TEST_F(Operations, ZrzipBoxesShowNamesInTheirCodePage) {
         auto r = run("key F2\ndump\nkey Esc\nkey Enter\ndump\nkey Space\nkey Esc\n");
         ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_GE(r.dumps.size(), 2u);
-        EXPECT_NE(r.dumps[0].row(9).find("Deleting " + c.shown + " From TEST.ZIP"), std::string::npos)
+        EXPECT_NE(r.dumps[0].row(9).find("Deleting " + c.shown + " From TEST.ZIP"),
+                  std::string::npos)
             << r.dumps[0].row(9);
-        EXPECT_NE(r.dumps[1].row(7).find(c.shown + " came out short: "), std::string::npos) << r.dumps[1].row(7);
+        EXPECT_NE(r.dumps[1].row(7).find(c.shown + " came out short: "), std::string::npos)
+            << r.dumps[1].row(7);
     }
 }
 
 TEST_F(Operations, ZrzipDeleteMarkedThenTheListStartsAgainUnmarked) {
     archive_of(FIVE);
-    auto r = run("key Space\nkey Down\nkey Space\nkey Alt+D\ndump\nkey Enter\nkey Space\ndump\nkey Esc\n");
+    auto r = run(
+        "key Space\nkey Down\nkey Space\nkey Alt+D\ndump\nkey Enter\nkey Space\ndump\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(cells(r.dumps[0], 14, 9, 63),
               std::string(13, ' ') + "Deleting Marked Files from TEST.ZIP." + std::string(14, ' '));
@@ -534,7 +557,8 @@ TEST_F(Operations, ZrzipRunSaysWhyAProgramCannotStart) {
     // A DOS emulator that is not there says so too.
     env["ZR_DOS"] = dir + "/no-such-emulator -x";
     r = run("key F7\ndump\nkey Space\nkey Esc\n");
-    EXPECT_NE(r.dumps[0].row(2).find("No such file or directory"), std::string::npos) << r.dumps[0].row(2);
+    EXPECT_NE(r.dumps[0].row(2).find("No such file or directory"), std::string::npos)
+        << r.dumps[0].row(2);
 }
 
 TEST_F(Operations, ZrzipSetAsideFileGetsItsNameBack) {
@@ -564,10 +588,11 @@ TEST_F(Operations, ZrzipNamesFromTheArchiveReachTheArchiversLiterally) {
     env["ZR_RECORD_EXTRACT"] = "1";
     // View "*.*"; extract it highlighted; delete it; then mark "x\nB.TXT"
     // and "@/etc/passwd" and delete them.
-    auto r = run("key Down\nkey Enter\ndump\nkey Esc\nkey F10\nkey h\nkey Enter\nkey Space\n"
-                 "key F2\nkey Enter\nkey Space\n"
-                 "key Down\nkey Down\nkey F2\ndump\nkey Esc\n"
-                 "key Home\nkey Down\nkey Down\nkey Space\nkey Down\nkey Down\nkey Space\nkey F2\nkey Enter\nkey Space\nkey Esc\n");
+    auto r = run(
+        "key Down\nkey Enter\ndump\nkey Esc\nkey F10\nkey h\nkey Enter\nkey Space\n"
+        "key F2\nkey Enter\nkey Space\n"
+        "key Down\nkey Down\nkey F2\ndump\nkey Esc\n"
+        "key Home\nkey Down\nkey Down\nkey Space\nkey Down\nkey Down\nkey Space\nkey F2\nkey Enter\nkey Space\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto c = calls();
     ASSERT_EQ(c.size(), 4u);
@@ -582,7 +607,8 @@ TEST_F(Operations, ZrzipNamesFromTheArchiveReachTheArchiversLiterally) {
     for (const auto& d : r.dumps)
         if (d.program == "zrzip" && d.event == "dump") box = &d;
     ASSERT_TRUE(box);
-    EXPECT_EQ(cells(*box, 14, 9, 63), std::string(16, ' ') + "Deleting x?B.TXT From TEST.ZIP" + std::string(17, ' '));
+    EXPECT_EQ(cells(*box, 14, 9, 63),
+              std::string(16, ' ') + "Deleting x?B.TXT From TEST.ZIP" + std::string(17, ' '));
     EXPECT_EQ(box->bells, 0);
     EXPECT_EQ(c[1].args, (WORDS{zip, "--literal", dir, "*.*"}));
     EXPECT_EQ(c[2].args, (WORDS{zip, "-d", "--literal", "*.*"}));
@@ -602,7 +628,8 @@ TEST_F(Operations, ZrzipMemberLargerThanTheFreeSpaceIsNeverExtracted) {
     zip = dir + "/TEST.ZIP";
     zrtest::write_file(zip, archive({huge, prog}));
     env["ZR_RECORD_EXTRACT"] = "1";
-    auto r = run("dump\nkey Enter\ndump\nkey Space\nkey Down\nkey F7\ndump\nkey Space\ndump\nkey Esc\n");
+    auto r =
+        run("dump\nkey Enter\ndump\nkey Space\nkey Down\nkey F7\ndump\nkey Space\ndump\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(calls().empty()); // pkunzip was never started
     ASSERT_GE(r.dumps.size(), 4u);
@@ -656,8 +683,8 @@ TEST_F(Operations, ZrzipEndsItsChildAndRemovesItsWorkAreaOnSignals) {
     for (const char* sig : {"TERM", "INT", "HUP", "QUIT"}) {
         // The program sends the signal to zrzip, then would sleep long.
         std::string prog = dir + "/prog-" + sig;
-        zrtest::write_file(prog, std::string("#!/bin/sh\necho $$ > ") + pid_file + "\nkill -" + sig +
-                                     " $PPID\nexec sleep 30\n");
+        zrtest::write_file(prog, std::string("#!/bin/sh\necho $$ > ") + pid_file + "\nkill -" +
+                                     sig + " $PPID\nexec sleep 30\n");
         chmod(prog.c_str(), 0755);
         env["ZR_DOS"] = prog;
         unlink(pid_file.c_str());
@@ -688,7 +715,8 @@ protected:
     }
 
     // An archive made by Info-ZIP zip.
-    void zip_of(const std::map<std::string, std::string>& files, const std::string& name = "REAL.ZIP") {
+    void zip_of(const std::map<std::string, std::string>& files,
+                const std::string& name = "REAL.ZIP") {
         std::string src = dir + "/src";
         WORDS argv{"zip", "-q", "-X", "../" + name, "--"};
         for (auto& [path, bytes] : files) {
@@ -739,11 +767,16 @@ TEST_F(RealArchivers, ZrzipViewsAMemberAndLeavesNothingBehind) {
     EXPECT_EQ(after_view(r).text, r.dumps[0].text);
     // Nothing written beside zrzip or in the current directory.
     for (const std::string& d : {zrtest::bin(""), dir})
-        for (const char* n : {"NOTES.TXT", "zr$$$", "$ZRZW$.$$$", "zr$msg$"}) EXPECT_FALSE(exists(d + "/" + n)) << d << n;
+        for (const char* n : {"NOTES.TXT", "zr$$$", "$ZRZW$.$$$", "zr$msg$"})
+            EXPECT_FALSE(exists(d + "/" + n)) << d << n;
 }
 
 // A worksheet of one cell (A1 = 42): BOF, dimensions, an integer, EOF.
-const std::string SHEET("\0\0\2\0\6\4" "\6\0\10\0\0\0\0\0\0\0\0\0" "\r\0\7\0\377\0\0\0\0\52\0" "\1\0\0\0", 33);
+const std::string SHEET("\0\0\2\0\6\4"
+                        "\6\0\10\0\0\0\0\0\0\0\0\0"
+                        "\r\0\7\0\377\0\0\0\0\52\0"
+                        "\1\0\0\0",
+                        33);
 
 // Enter opens a member in the program that reads it: an archive inside the
 // archive in another zrzip, with a work area of its own, and a worksheet
@@ -755,7 +788,8 @@ TEST_F(RealArchivers, ZrzipOpensNestedMembersInTheirPrograms) {
     std::string inner = zrtest::read_file(zip);
     zip_of({{"INNER.ZIP", inner}, {"README.TXT", "read me\r\n"}});
     // INNER.ZIP, README.TXT; inside: NOTES.TXT, SHEET.
-    auto r = run("key Enter\ndump\nkey Down\nkey Enter\ndump\nkey Esc\ndump\nkey Esc\ndump\nkey Esc\n");
+    auto r =
+        run("key Enter\ndump\nkey Down\nkey Enter\ndump\nkey Esc\ndump\nkey Esc\ndump\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<const zrtest::DUMP*> dumps;
     WORDS seen;
@@ -763,7 +797,8 @@ TEST_F(RealArchivers, ZrzipOpensNestedMembersInTheirPrograms) {
         if (d.event == "dump") dumps.push_back(&d), seen.push_back(d.program);
     ASSERT_EQ(seen, (WORDS{"zrzip", "zrcalc", "zrzip", "zrzip"}));
     std::string inner_list, outer_list;
-    for (int row = 1; row <= 25; row++) inner_list += dumps[0]->row(row), outer_list += dumps[3]->row(row);
+    for (int row = 1; row <= 25; row++)
+        inner_list += dumps[0]->row(row), outer_list += dumps[3]->row(row);
     EXPECT_NE(inner_list.find("SHEET"), std::string::npos) << inner_list;
     EXPECT_NE(outer_list.find("README.TXT"), std::string::npos) << outer_list;
     EXPECT_TRUE(starts_with(dumps[1]->row(4), "1         42")) << dumps[1]->row(4);
@@ -803,16 +838,22 @@ TEST_F(RealArchivers, ZrzipExtractsAllMarkedAndHighlighted) {
     auto theirs = unzip_into("theirs");
     std::string all = dir + "/all", marked = dir + "/marked", one = dir + "/one";
     // All, into a typed directory.
-    auto r = run("key F10\nkey a\ntype " + all + "\nkey Enter\ndump\nkey Space\n"
+    auto r = run("key F10\nkey a\ntype " + all +
+                 "\nkey Enter\ndump\nkey Space\n"
                  // B.TXT and DOCS/NOTES.TXT marked.
-                 "key Down\nkey Space\nkey Down\nkey Space\nkey F10\nkey m\ntype " + marked + "\nkey Enter\nkey Space\n"
+                 "key Down\nkey Space\nkey Down\nkey Space\nkey F10\nkey m\ntype " +
+                 marked +
+                 "\nkey Enter\nkey Space\n"
                  // The highlighted one: DOCS/NOTES.TXT.
-                 "key F10\nkey h\ntype " + one + "\nkey Enter\nkey Space\nkey Esc\n");
+                 "key F10\nkey h\ntype " +
+                 one + "\nkey Enter\nkey Space\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(files_of(all), theirs);
-    EXPECT_EQ(files_of(marked), (std::map<std::string, std::string>{{"B.TXT", theirs["B.TXT"]},
-                                                                   {"NOTES.TXT", theirs["NOTES.TXT"]}}));
-    EXPECT_EQ(files_of(one), (std::map<std::string, std::string>{{"NOTES.TXT", theirs["NOTES.TXT"]}}));
+    EXPECT_EQ(files_of(marked),
+              (std::map<std::string, std::string>{{"B.TXT", theirs["B.TXT"]},
+                                                  {"NOTES.TXT", theirs["NOTES.TXT"]}}));
+    EXPECT_EQ(files_of(one),
+              (std::map<std::string, std::string>{{"NOTES.TXT", theirs["NOTES.TXT"]}}));
     // unzip's messages on the cleared screen.
     const auto& done = r.dumps[0];
     EXPECT_TRUE(starts_with(done.row(1), "Archive:  " + zip)) << done.row(1);
@@ -827,8 +868,12 @@ TEST_F(RealArchivers, ZrzipExtractsAllMarkedAndHighlighted) {
 TEST_F(RealArchivers, ZrzipSpecialNamesViewedExtractedAndDeletedWithNothingLost) {
     const std::string escapes = "@\x1b]0;TITLE\x07\x1b[2J";
     const std::vector<std::pair<std::string, std::string>> special = {
-        {"A.TXT", "alpha\r\n"},  {"*.*", "star member\r\n"},         {"x\nB.TXT", "line end member\r\n"},
-        {"B.TXT", "beta\r\n"},   {"@/etc/passwd", "not passwords\r\n"}, {escapes, "escapes member\r\n"},
+        {"A.TXT", "alpha\r\n"},
+        {"*.*", "star member\r\n"},
+        {"x\nB.TXT", "line end member\r\n"},
+        {"B.TXT", "beta\r\n"},
+        {"@/etc/passwd", "not passwords\r\n"},
+        {escapes, "escapes member\r\n"},
         {"C.TXT", "gamma\r\n"},
     };
     zip = dir + "/SPECIAL.ZIP";
@@ -837,23 +882,29 @@ TEST_F(RealArchivers, ZrzipSpecialNamesViewedExtractedAndDeletedWithNothingLost)
 
     // Viewed: members 1, 2, 4 and 5, each in zrview with its own bytes.
     std::string out = dir + "/out", one = dir + "/one";
-    auto r = run("key Down\nkey Enter\ndump\nkey Esc\nkey Down\nkey Enter\ndump\nkey Esc\n"
-                 "key Down\nkey Down\nkey Enter\ndump\nkey Esc\nkey Down\nkey Enter\ndump\nkey Esc\n"
-                 // Extracted: the four marked, then "*.*" highlighted.
-                 "key Home\nkey Down\nkey Space\nkey Space\nkey Down\nkey Space\nkey Space\n"
-                 "key F10\nkey m\ntype " + out + "\nkey Enter\ndump\nkey Space\n"
-                 "key Home\nkey Down\nkey F10\nkey h\ntype " + one + "\nkey Enter\nkey Space\nkey Esc\n");
+    auto r =
+        run("key Down\nkey Enter\ndump\nkey Esc\nkey Down\nkey Enter\ndump\nkey Esc\n"
+            "key Down\nkey Down\nkey Enter\ndump\nkey Esc\nkey Down\nkey Enter\ndump\nkey Esc\n"
+            // Extracted: the four marked, then "*.*" highlighted.
+            "key Home\nkey Down\nkey Space\nkey Space\nkey Down\nkey Space\nkey Space\n"
+            "key F10\nkey m\ntype " +
+            out +
+            "\nkey Enter\ndump\nkey Space\n"
+            "key Home\nkey Down\nkey F10\nkey h\ntype " +
+            one + "\nkey Enter\nkey Space\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<zrtest::DUMP> views;
     for (const auto& d : r.dumps)
         if (d.program == "zrview" && d.event == "dump") views.push_back(d);
     ASSERT_EQ(views.size(), 4u);
     const char* shown[] = {"star member", "line end member", "not passwords", "escapes member"};
-    for (size_t i = 0; i < 4; i++) EXPECT_TRUE(starts_with(views[i].row(2), shown[i])) << i << views[i].row(2);
-    EXPECT_EQ(files_of(out), (std::map<std::string, std::string>{{"*.*", "star member\r\n"},
-                                                                {"xB.TXT", "line end member\r\n"},
-                                                                {"passwd", "not passwords\r\n"},
-                                                                {"@]0;TITLE[2J", "escapes member\r\n"}}));
+    for (size_t i = 0; i < 4; i++)
+        EXPECT_TRUE(starts_with(views[i].row(2), shown[i])) << i << views[i].row(2);
+    EXPECT_EQ(files_of(out),
+              (std::map<std::string, std::string>{{"*.*", "star member\r\n"},
+                                                  {"xB.TXT", "line end member\r\n"},
+                                                  {"passwd", "not passwords\r\n"},
+                                                  {"@]0;TITLE[2J", "escapes member\r\n"}}));
     EXPECT_EQ(files_of(one), (std::map<std::string, std::string>{{"*.*", "star member\r\n"}}));
     EXPECT_EQ(zrtest::read_file(zip), original);
     // Nothing of it reached the terminal raw.
@@ -866,8 +917,9 @@ TEST_F(RealArchivers, ZrzipSpecialNamesViewedExtractedAndDeletedWithNothingLost)
             "key Down\nkey Down\nkey F2\nkey Enter\ndump\nkey Space\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(members(), (WORDS{"A.TXT", "B.TXT", "C.TXT"}));
-    EXPECT_EQ(unzip_into("left"), (std::map<std::string, std::string>{
-                                      {"A.TXT", "alpha\r\n"}, {"B.TXT", "beta\r\n"}, {"C.TXT", "gamma\r\n"}}));
+    EXPECT_EQ(unzip_into("left"),
+              (std::map<std::string, std::string>{
+                  {"A.TXT", "alpha\r\n"}, {"B.TXT", "beta\r\n"}, {"C.TXT", "gamma\r\n"}}));
     ASSERT_GE(r.dumps.size(), 2u);
     for (int i = 0; i < 2; i++) {
         std::string screen;
@@ -900,7 +952,8 @@ TEST_F(RealArchivers, ZrzipDeletingEveryMemberEndsWithTheReadersMessage) {
     ASSERT_GE(r.dumps.size(), 2u);
     bool shown = false;
     for (int row = 1; row <= 25; row++)
-        shown = shown || r.dumps[0].row(row).find("Zip file doesn't contain any compressed files.") != std::string::npos;
+        shown = shown || r.dumps[0].row(row).find(
+                             "Zip file doesn't contain any compressed files.") != std::string::npos;
     EXPECT_TRUE(shown);
     EXPECT_EQ(r.last().event, "exit 0");
 }
@@ -913,7 +966,8 @@ TEST_F(RealArchivers, ZrzipOnThePkzip1ImplodeArchive) {
     auto theirs = unzip_into("theirs");
     std::string out = dir + "/out";
     // EDIT.ZIP, 4MAP.DOC, ...: view 4MAP.DOC, then extract every member.
-    auto r = run("key Down\nkey Enter\ndump\nkey Esc\nkey F10\nkey a\ntype " + out + "\nkey Enter\nkey Space\nkey Esc\n");
+    auto r = run("key Down\nkey Enter\ndump\nkey Esc\nkey F10\nkey a\ntype " + out +
+                 "\nkey Enter\nkey Space\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.dumps.empty());
     EXPECT_EQ(r.dumps[0].program, "zrview");
@@ -954,7 +1008,8 @@ TEST_F(RealArchivers, ZrzipViewsMembersOfASelfExtractor) {
     auto alone = run("key End\nkey Enter\ndump\nkey Space\ndump\nkey Esc\n");
     ASSERT_EQ(alone.status, 0) << alone.err;
     ASSERT_EQ(alone.dumps.size(), 3u);
-    EXPECT_EQ(alone.dumps[0].row(1), pad80("Cannot start zr: not found beside zrzip, in ../libexec/zr or on PATH."));
+    EXPECT_EQ(alone.dumps[0].row(1),
+              pad80("Cannot start zr: not found beside zrzip, in ../libexec/zr or on PATH."));
     EXPECT_EQ(cells(alone.dumps[1], 1, 1, 8), "Esc EXIT");
 }
 
@@ -978,15 +1033,17 @@ TEST_F(RealArchivers, ZrzipStartsNoShell) {
     std::string trace = dir + "/trace";
     env["ASAN_OPTIONS"] = "detect_leaks=0"; // the leak checker cannot run traced
     std::string out = dir + "/out";
-    zrtest::RUN r = zrtest::run("/usr/bin/strace",
-                                {"-f", "-qq", "-e", "trace=execve", "-o", trace, zrtest::bin("zrzip"), zip},
-                                "key Enter\nkey Esc\nkey F10\nkey a\ntype " + out +
-                                    "\nkey Enter\nkey Space\nkey Space\nkey F2\nkey Enter\nkey Space\nkey Esc\n",
-                                env, dir);
+    zrtest::RUN r = zrtest::run(
+        "/usr/bin/strace",
+        {"-f", "-qq", "-e", "trace=execve", "-o", trace, zrtest::bin("zrzip"), zip},
+        "key Enter\nkey Esc\nkey F10\nkey a\ntype " + out +
+            "\nkey Enter\nkey Space\nkey Space\nkey F2\nkey Enter\nkey Space\nkey Esc\n",
+        env, dir);
     std::string log = zrtest::read_file(trace);
     if (log.find("execve") == std::string::npos) GTEST_SKIP() << "strace cannot trace here";
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const char* sh : {"/sh\"", "/bash\"", "/dash\""}) EXPECT_EQ(log.find(sh), std::string::npos) << sh;
+    for (const char* sh : {"/sh\"", "/bash\"", "/dash\""})
+        EXPECT_EQ(log.find(sh), std::string::npos) << sh;
     EXPECT_NE(log.find("pkunzip"), std::string::npos);
     EXPECT_NE(log.find("pkzip"), std::string::npos);
     EXPECT_NE(log.find("zrview"), std::string::npos);

@@ -17,9 +17,9 @@ struct MEMBER_SPEC {
     uint32_t crc = 0x1234abcd;
     uint32_t size = 100;
     uint32_t attrib = 0x20;
-    uint16_t extra = 0;                       // bytes of extra field
-    std::string extra_data;                   // the extra field itself, when given
-    uint16_t comment = 0;                     // bytes of comment
+    uint16_t extra = 0;     // bytes of extra field
+    std::string extra_data; // the extra field itself, when given
+    uint16_t comment = 0;   // bytes of comment
 };
 
 inline void put16(std::string& s, unsigned v) {
@@ -33,23 +33,23 @@ inline void put32(std::string& s, uint32_t v) {
 
 inline std::string central_entry(const MEMBER_SPEC& m) {
     std::string s = "PK\1\2";
-    put16(s, 20);              // made by
-    put16(s, 20);              // needed
+    put16(s, 20); // made by
+    put16(s, 20); // needed
     put16(s, m.flags);
     put16(s, m.method);
     put16(s, m.time);
     put16(s, m.date);
     put32(s, m.crc);
-    put32(s, m.size);          // compressed
+    put32(s, m.size); // compressed
     put32(s, m.size);
     put16(s, uint16_t(m.name.size()));
     std::string extra = m.extra_data.empty() ? std::string(m.extra, 'x') : m.extra_data;
     put16(s, uint16_t(extra.size()));
     put16(s, m.comment);
-    put16(s, 0);               // disk
-    put16(s, 0);               // internal attributes
+    put16(s, 0); // disk
+    put16(s, 0); // internal attributes
     put32(s, m.attrib);
-    put32(s, 0);               // local header offset
+    put32(s, 0); // local header offset
     s += m.name;
     s += extra;
     s += std::string(m.comment, 'c');
@@ -58,9 +58,9 @@ inline std::string central_entry(const MEMBER_SPEC& m) {
 
 struct END {
     uint16_t disk = 0, cd_disk = 0;
-    int count = -1;            // -1: the number of members
-    int64_t cd_size = -1;      // -1: the directory's real size
-    int64_t cd_offset = -1;    // -1: where the directory really is
+    int count = -1;         // -1: the number of members
+    int64_t cd_size = -1;   // -1: the directory's real size
+    int64_t cd_offset = -1; // -1: where the directory really is
     std::string comment;
 };
 
@@ -94,11 +94,12 @@ inline void put64(std::string& s, uint64_t v) {
 
 // The directory, a zip64 end record and its locator, and an end record
 // whose count, size and offset all say "see the zip64 record".
-inline std::string archive64(const std::vector<MEMBER_SPEC>& members, const std::string& comment = "") {
+inline std::string archive64(const std::vector<MEMBER_SPEC>& members,
+                             const std::string& comment = "") {
     std::string cd;
     for (const MEMBER_SPEC& m : members) cd += central_entry(m);
     std::string s = cd + "PK\6\6";
-    put64(s, 44);              // the record's size after this field
+    put64(s, 44); // the record's size after this field
     put16(s, 45);
     put16(s, 45);
     put32(s, 0);
@@ -106,10 +107,10 @@ inline std::string archive64(const std::vector<MEMBER_SPEC>& members, const std:
     put64(s, members.size());
     put64(s, members.size());
     put64(s, cd.size());
-    put64(s, 0);               // the directory's offset
+    put64(s, 0); // the directory's offset
     s += "PK\6\7";
     put32(s, 0);
-    put64(s, cd.size());       // the zip64 end record's offset
+    put64(s, cd.size()); // the zip64 end record's offset
     put32(s, 1);
     END e;
     e.comment = comment;
@@ -147,30 +148,31 @@ inline std::string stored_archive(const std::vector<std::pair<std::string, std::
     for (auto& [name, bytes] : members) {
         uint32_t offset = uint32_t(data.size()), crc = crc32_of(bytes), n = uint32_t(bytes.size());
         std::string common;
-        put16(common, 0);      // flags
-        put16(common, 0);      // stored
-        put16(common, 0);      // time
-        put16(common, 0x21);   // 1 January 1980
+        put16(common, 0);    // flags
+        put16(common, 0);    // stored
+        put16(common, 0);    // time
+        put16(common, 0x21); // 1 January 1980
         put32(common, crc);
         put32(common, n);
         put32(common, n);
         put16(common, uint16_t(name.size()));
-        put16(common, 0);      // extra
+        put16(common, 0); // extra
         data += "PK\3\4";
         put16(data, 10);
         data += common + name + bytes;
         cd += "PK\1\2";
-        put16(cd, 10);         // made by DOS
+        put16(cd, 10); // made by DOS
         put16(cd, 10);
         cd += common;
-        put16(cd, 0);          // comment
-        put16(cd, 0);          // disk
-        put16(cd, 0);          // internal attributes
+        put16(cd, 0); // comment
+        put16(cd, 0); // disk
+        put16(cd, 0); // internal attributes
         put32(cd, 0x20);
         put32(cd, offset);
         cd += name;
     }
-    return data + cd + end_record(uint16_t(members.size()), uint32_t(cd.size()), uint32_t(data.size()), END{});
+    return data + cd +
+           end_record(uint16_t(members.size()), uint32_t(cd.size()), uint32_t(data.size()), END{});
 }
 
 } // namespace ziptest

@@ -37,7 +37,7 @@ enum {
 };
 
 const char* const method_names[11] = {
-    "stored", "Shrunk", "Reduced", "Reduced", "Reduced", "Reduced",
+    "stored",   "Shrunk",  "Reduced", "Reduced", "Reduced", "Reduced",
     "Imploded", "Unknown", "A-Ver 2", "Unknown", "Unknown",
 };
 
@@ -50,7 +50,7 @@ const METHOD_NAME later_methods[] = {
     {12, "BZip2"}, {14, "LZMA"}, {93, "Zstd"}, {95, "XZ"}, {98, "PPMd"}, {99, "AES"},
 };
 
-constexpr uint32_t ENTRY_HEADER = 46; // central directory entry before its name
+constexpr uint32_t ENTRY_HEADER = 46;  // central directory entry before its name
 constexpr uint16_t UTF8_NAME = 0x0800; // general purpose flag: the name is UTF-8
 
 using arc::get16;
@@ -222,16 +222,16 @@ char* format_entry(const ZRZIP& zz, int index, char* line) {
     std::string name = field(e.name, NAME_FIELD);
     char buf[256] = {};
     if (zz.crc_view == 0)
-        snprintf(buf, sizeof buf, "%c%-15s%8s %s %2u:%02u%c %c%c%c%c %-9s  %-19s ",
-                 e.mark, name.c_str(), size, date,
-                 hour > 12 ? hour - 12 : hour, (e.time >> 5) & 63u, hour > 11 ? 'p' : 'a',
-                 a & 0x02 ? 'h' : ' ', a & 0x04 ? 's' : ' ', a & 0x01 ? 'r' : ' ', a & 0x20 ? 'a' : ' ',
-                 method_name(e.method), field(e.path, PATH_FIELD).c_str());
+        snprintf(buf, sizeof buf, "%c%-15s%8s %s %2u:%02u%c %c%c%c%c %-9s  %-19s ", e.mark,
+                 name.c_str(), size, date, hour > 12 ? hour - 12 : hour, (e.time >> 5) & 63u,
+                 hour > 11 ? 'p' : 'a', a & 0x02 ? 'h' : ' ', a & 0x04 ? 's' : ' ',
+                 a & 0x01 ? 'r' : ' ', a & 0x20 ? 'a' : ' ', method_name(e.method),
+                 field(e.path, PATH_FIELD).c_str());
     else
         snprintf(buf, sizeof buf, "%c%-15s%8s %s %2u:%02u%c %c%c%c%c %-9s   %08lx           ",
-                 e.mark, name.c_str(), size, date,
-                 hour > 12 ? hour - 12 : hour, (e.time >> 5) & 63u, hour > 11 ? 'p' : 'a',
-                 a & 0x02 ? 'h' : ' ', a & 0x04 ? 's' : ' ', a & 0x01 ? 'r' : ' ', a & 0x20 ? 'a' : ' ',
+                 e.mark, name.c_str(), size, date, hour > 12 ? hour - 12 : hour,
+                 (e.time >> 5) & 63u, hour > 11 ? 'p' : 'a', a & 0x02 ? 'h' : ' ',
+                 a & 0x04 ? 's' : ' ', a & 0x01 ? 'r' : ' ', a & 0x20 ? 'a' : ' ',
                  method_name(e.method), static_cast<unsigned long>(e.crc));
     buf[80] = 0;
     memcpy(line, buf, 81);

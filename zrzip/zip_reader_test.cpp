@@ -80,7 +80,9 @@ std::string capture(const std::vector<std::string>& words, int* status = nullptr
     return out;
 }
 
-bool have(const char* tool) { return !capture({"sh", "-c", std::string("command -v ") + tool}).empty(); }
+bool have(const char* tool) {
+    return !capture({"sh", "-c", std::string("command -v ") + tool}).empty();
+}
 
 } // namespace
 
@@ -95,7 +97,8 @@ TEST(ReadZip, ResultCodes) {
     } cases[] = {
         {"649 members", archive(numbered(649)), 0, 649},
         {"32,768 entries stated, one there", archive(one, {.count = 32768}), 0, 1},
-        {"count 0xFFFF without zip64: the whole directory", archive(numbered(3), {.count = 0xFFFF}), 0, 3},
+        {"count 0xFFFF without zip64: the whole directory", archive(numbered(3), {.count = 0xFFFF}),
+         0, 3},
         {"disk 1", archive(one, {.disk = 1}), 2, 0},
         {"disk 32,767", archive(one, {.disk = 32767}), 2, 0},
         {"directory on disk 1", archive(one, {.cd_disk = 1}), 2, 0},
@@ -115,14 +118,17 @@ TEST(ReadZip, ResultCodes) {
         {"bytes in front not counted in the offset", std::string(1000, 'x') + archive(one), 0, 1},
         {"record cut short by the end of the file", "PK\5\6\0\0\0\0\1\0\1\0", 3, 0},
         {"signature after 0x50 0x50", cd + "P" + end_record(1, uint32_t(cd.size()), 0, {}), 0, 1},
-        {"entry without its signature", "XK\1\2" + cd.substr(4) + end_record(1, uint32_t(cd.size()), 0, {}), 4, 0},
-        {"offset past the end, directory before the end record", archive(one, {.cd_offset = 5000}), 0, 1},
+        {"entry without its signature",
+         "XK\1\2" + cd.substr(4) + end_record(1, uint32_t(cd.size()), 0, {}), 4, 0},
+        {"offset past the end, directory before the end record", archive(one, {.cd_offset = 5000}),
+         0, 1},
         {"no directory at the offset nor before the end record",
          std::string(100, 'x') + archive(one, {.cd_size = 20, .cd_offset = 30}), 4, 0},
         {"entry header cut by the directory's end", archive(one, {.cd_size = 40}), 4, 0},
         {"name cut by the directory's end", archive(one, {.cd_size = 48}), 4, 0},
         {"directory ends before the count", archive(numbered(3), {.count = 5}), 0, 3},
-        {"extra field runs past the directory", archive(one, {.cd_size = int64_t(cd.size())}), 0, 1},
+        {"extra field runs past the directory", archive(one, {.cd_size = int64_t(cd.size())}), 0,
+         1},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,7 +216,7 @@ TEST(ReadZip, NamesSplitIntoBaseAndDirectory) {
 
 TEST(FormatEntry, BothViews) {
     std::vector<MEMBER_SPEC> ms(4);
-    ms[0].name = "DOCS/C.TXT";   // 1 January 2000, 00:05, method 8
+    ms[0].name = "DOCS/C.TXT"; // 1 January 2000, 00:05, method 8
     ms[1].time = (12 << 11) | (30 << 5);
     ms[1].date = (19 << 9) | (12 << 5) | 31; // 31 December 1999
     ms[1].method = 0;
@@ -222,10 +228,15 @@ TEST(FormatEntry, BothViews) {
     ms[3].method = 11;
     ASSERT_EQ(read_bytes(archive(ms)), 0);
     std::string dir0 = line_of(0);
-    EXPECT_EQ(dir0, "\xFF" "C.TXT               100  1-01-00  0:05a    a A-Ver 2    DOCS                ");
-    EXPECT_EQ(line_of(0, 1), "\xFF" "C.TXT               100  1-01-00  0:05a    a A-Ver 2     1234abcd           ");
+    EXPECT_EQ(dir0, "\xFF"
+                    "C.TXT               100  1-01-00  0:05a    a A-Ver 2    DOCS                ");
+    EXPECT_EQ(line_of(0, 1),
+              "\xFF"
+              "C.TXT               100  1-01-00  0:05a    a A-Ver 2     1234abcd           ");
     // A two-digit year: exactly 77 characters in either view.
-    EXPECT_EQ(line_of(1), "\xFF" "A.TXT          99999999 12-31-99 12:30p hsra stored                         ");
+    EXPECT_EQ(line_of(1),
+              "\xFF"
+              "A.TXT          99999999 12-31-99 12:30p hsra stored                         ");
     EXPECT_EQ(line_of(1).size(), 77u);
     EXPECT_EQ(line_of(1, 1).size(), 77u);
     EXPECT_NE(line_of(2).find(" 1:00p      Unknown "), std::string::npos);
@@ -235,21 +246,21 @@ TEST(FormatEntry, BothViews) {
 }
 
 TEST(FormatEntry, MethodNames) {
-    const char* want[] = {"stored",  "Shrunk",  "Reduced", "Reduced", "Reduced", "Reduced",
+    const char* want[] = {"stored",   "Shrunk",  "Reduced", "Reduced", "Reduced", "Reduced",
                           "Imploded", "Unknown", "A-Ver 2", "Unknown", "Unknown", "Unknown"};
     for (unsigned m = 0; m < 12; m++) EXPECT_STREQ(method_name(m), want[m]) << m;
-    std::map<unsigned, std::string> later = {{12, "BZip2"},  {13, "Unknown"}, {14, "LZMA"}, {93, "Zstd"},
-                                             {95, "XZ"},     {98, "PPMd"},    {99, "AES"},  {100, "Unknown"},
-                                             {65535, "Unknown"}};
+    std::map<unsigned, std::string> later = {{12, "BZip2"}, {13, "Unknown"},  {14, "LZMA"},
+                                             {93, "Zstd"},  {95, "XZ"},       {98, "PPMd"},
+                                             {99, "AES"},   {100, "Unknown"}, {65535, "Unknown"}};
     for (auto& [m, name] : later) EXPECT_EQ(method_name(m), name) << m;
 }
 
 TEST(FormatEntry, YearsLongNamesAndUtf8Names) {
     std::vector<MEMBER_SPEC> ms(7);
-    ms[0].date = (46 << 9) | (12 << 5) | 13;  // 13 December 2026
-    ms[1].date = (127 << 9) | (1 << 5) | 1;   // 2107, the last year a date holds
-    ms[2].date = 0x21;                        // 1 January 1980
-    ms[3].name = "ABCDEFGHIJKLMNO";           // fits the name field
+    ms[0].date = (46 << 9) | (12 << 5) | 13; // 13 December 2026
+    ms[1].date = (127 << 9) | (1 << 5) | 1;  // 2107, the last year a date holds
+    ms[2].date = 0x21;                       // 1 January 1980
+    ms[3].name = "ABCDEFGHIJKLMNO";          // fits the name field
     ms[4].name = "LONGDIRECTORY.NAMES/ABCDEFGHIJKLMNOP";
     ms[5].name = "ABCDEFGHIJKLMNOQ";
     ms[6].name = std::string(19, 'p') + "/X";
@@ -270,10 +281,10 @@ TEST(FormatEntry, YearsLongNamesAndUtf8Names) {
 
     // Bit 11 says UTF-8: one cell a character, '?' where code page 437 has none.
     std::vector<MEMBER_SPEC> u(4);
-    u[0].name = "D\xC3\xA9j\xC3\xA0/caf\xC3\xA9.txt";    // é, à
-    u[1].name = "\xD0\xBF\xD1\x80\xD0\xB8.txt";               // Cyrillic
-    u[2].name = "\xE2\x96\x91\xC3\x28x";                      // ░, then a broken sequence
-    u[3].name = "caf\xC3\xA9.txt";                           // not flagged: bytes as they are
+    u[0].name = "D\xC3\xA9j\xC3\xA0/caf\xC3\xA9.txt"; // é, à
+    u[1].name = "\xD0\xBF\xD1\x80\xD0\xB8.txt";       // Cyrillic
+    u[2].name = "\xE2\x96\x91\xC3\x28x";              // ░, then a broken sequence
+    u[3].name = "caf\xC3\xA9.txt";                    // not flagged: bytes as they are
     for (int i = 0; i < 3; i++) u[size_t(i)].flags = 0x0800;
     ASSERT_EQ(read_bytes(archive(u)), 0);
     EXPECT_STREQ(zz.entry_table[0].name, "caf\x82.txt");
@@ -341,8 +352,8 @@ std::vector<LISTED> zipinfo_entries(const std::string& path, int* status) {
 
 std::string method_of_zipinfo(const std::string& m) {
     static const std::map<std::string, std::string> names = {
-        {"none (stored)", "stored"}, {"shrunk", "Shrunk"},    {"imploded", "Imploded"},
-        {"deflated", "A-Ver 2"},     {"bzipped", "BZip2"},    {"LZMA-ed", "LZMA"},
+        {"none (stored)", "stored"}, {"shrunk", "Shrunk"},     {"imploded", "Imploded"},
+        {"deflated", "A-Ver 2"},     {"bzipped", "BZip2"},     {"LZMA-ed", "LZMA"},
         {"PPMd-ed", "PPMd"},         {"unknown (93)", "Zstd"}, {"unknown (95)", "XZ"},
         {"unknown (99)", "AES"}};
     if (m.rfind("reduced", 0) == 0) return "Reduced";
@@ -355,8 +366,9 @@ std::string dos_datetime(const zip_entry& e) {
     static const char* const months[] = {"000", "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
                                          "Aug", "Sep", "Oct", "Nov", "Dec", "???", "???", "???"};
     char buf[40];
-    snprintf(buf, sizeof buf, "%u %s %u %02u:%02u:%02u", (e.date >> 9) + 1980u, months[(e.date >> 5) & 15],
-             e.date & 31u, e.time >> 11, (e.time >> 5) & 63u, (e.time & 31u) * 2);
+    snprintf(buf, sizeof buf, "%u %s %u %02u:%02u:%02u", (e.date >> 9) + 1980u,
+             months[(e.date >> 5) & 15], e.date & 31u, e.time >> 11, (e.time >> 5) & 63u,
+             (e.time & 31u) * 2);
     return buf;
 }
 
@@ -393,7 +405,8 @@ void expect_agrees_with_zipinfo(const std::string& path) {
 } // namespace
 
 TEST(ReadZip, InfoZipArchivesAgreeWithZipinfo) {
-    if (!have("zip") || !have("zipinfo")) GTEST_SKIP() << "Info-ZIP zip and zipinfo are not installed";
+    if (!have("zip") || !have("zipinfo"))
+        GTEST_SKIP() << "Info-ZIP zip and zipinfo are not installed";
     std::string d = zrtest::scratch_dir();
     zrtest::write_file(d + "/README.TXT", std::string(5000, 'r'));
     zrtest::write_file(d + "/stored.bin", "12345");
@@ -405,9 +418,12 @@ TEST(ReadZip, InfoZipArchivesAgreeWithZipinfo) {
     chmod((d + "/READONLY.TXT").c_str(), 0444);
     std::string zip = d + "/made.zip";
     int st = 0;
-    capture({"sh", "-c", "cd '" + d + "' && TZ=UTC zip -q -r made.zip README.TXT DOCS READONLY.TXT"
-                         " && zip -q -0 made.zip stored.bin && zip -q -P pw made.zip SECRET.TXT"
-                         " && echo 'an archive comment' | zip -q -z made.zip"}, &st);
+    capture({"sh", "-c",
+             "cd '" + d +
+                 "' && TZ=UTC zip -q -r made.zip README.TXT DOCS READONLY.TXT"
+                 " && zip -q -0 made.zip stored.bin && zip -q -P pw made.zip SECRET.TXT"
+                 " && echo 'an archive comment' | zip -q -z made.zip"},
+            &st);
     ASSERT_EQ(st, 0);
     ASSERT_EQ(read_path(zip), 0);
     std::map<std::string, const zip_entry*> by_name;
@@ -419,12 +435,14 @@ TEST(ReadZip, InfoZipArchivesAgreeWithZipinfo) {
     EXPECT_EQ(+by_name["README.TXT"]->method, 8);
     EXPECT_TRUE(by_name.count("SECRET.TXT")); // encrypted: listed like any other
     EXPECT_EQ(by_name["READONLY.TXT"]->attrib & 1, 1);
-    EXPECT_NE(line_of(int(by_name["READONLY.TXT"] - zz.entry_table.data())).find(" r "), std::string::npos);
+    EXPECT_NE(line_of(int(by_name["READONLY.TXT"] - zz.entry_table.data())).find(" r "),
+              std::string::npos);
     expect_agrees_with_zipinfo(zip);
 }
 
 TEST(ReadZip, InfoZipZip64Archive) {
-    if (!have("zip") || !have("zipinfo")) GTEST_SKIP() << "Info-ZIP zip and zipinfo are not installed";
+    if (!have("zip") || !have("zipinfo"))
+        GTEST_SKIP() << "Info-ZIP zip and zipinfo are not installed";
     std::string d = zrtest::scratch_dir();
     zrtest::write_file(d + "/README.TXT", std::string(5000, 'r'));
     mkdir((d + "/DOCS").c_str(), 0755);
@@ -493,5 +511,7 @@ TEST(ReadZip, CorpusMessagesForKnownDamage) {
     EXPECT_EQ(read_path(dir + "/compat_zip_implode.zip"), 0);
     EXPECT_EQ(zz.last_entry, 4);
     EXPECT_STREQ(zz.entry_table[1].name, "4MAP.DOC");
-    EXPECT_EQ(line_of(1, 1), "\xFF" "4MAP.DOC          16100 11-16-90  0:09a    a Imploded    c5ac76b6           ");
+    EXPECT_EQ(line_of(1, 1),
+              "\xFF"
+              "4MAP.DOC          16100 11-16-90  0:09a    a Imploded    c5ac76b6           ");
 }

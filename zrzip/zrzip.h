@@ -10,17 +10,17 @@
 
 // One member as the list knows it.
 struct zip_entry {
-    char name[17];    // base name in code page 437, at most 16 characters:
-                      // one more than the list shows tells a longer name
-    uint16_t attrib;  // low 16 bits of the external attributes
+    char name[17];   // base name in code page 437, at most 16 characters:
+                     // one more than the list shows tells a longer name
+    uint16_t attrib; // low 16 bits of the external attributes
     uint16_t method;
-    uint16_t date;    // MS-DOS packed date
-    uint16_t time;    // MS-DOS packed time
-    uint64_t size;    // uncompressed, from the zip64 field where it needs one
+    uint16_t date; // MS-DOS packed date
+    uint16_t time; // MS-DOS packed time
+    uint64_t size; // uncompressed, from the zip64 field where it needs one
     uint32_t crc;
-    char path[71];    // directory without the final '/', or " "
-    uint8_t mark;     // MARKED or UNMARKED, shown in the first column
-    size_t central;   // offset of its entry in the central directory
+    char path[71];  // directory without the final '/', or " "
+    uint8_t mark;   // MARKED or UNMARKED, shown in the first column
+    size_t central; // offset of its entry in the central directory
 };
 
 enum : uint8_t { MARKED = 0x10, UNMARKED = 0xFF };
@@ -38,15 +38,15 @@ struct ZRZIP {
 
     // Member table.
     std::vector<zip_entry> entry_table;
-    int last_entry = -1;            // member count - 1
-    std::vector<uint8_t> cdir;      // the central directory as read
+    int last_entry = -1;                     // member count - 1
+    std::vector<uint8_t> cdir;               // the central directory as read
     uint64_t cdir_size = 0, cdir_offset = 0; // offset: where it was found
     // Why the archive could not be read, when the message table has no word for it.
     std::string open_error;
 
     // Screen and list.
     int rows = 25;
-    int visible = 22;               // rows - 3
+    int visible = 22; // rows - 3
     int top_entry = 0, cur_entry = 0;
     int thumb_row = 3;
     int crc_view = 0;
@@ -55,21 +55,21 @@ struct ZRZIP {
     bool mouse_present = false;
 
     // Dialogs.
-    int insert_mode = 0;            // line editor: 0 overwrite, 1 insert
-    int repeat_flag = 0;            // held-button repeat of the mouse poll
+    int insert_mode = 0; // line editor: 0 overwrite, 1 insert
+    int repeat_flag = 0; // held-button repeat of the mouse poll
     char search_text[13] = {};
     int match_index = 0;
 
-    SAVE_AREA screen_save = {};     // the whole screen; extraction and deletion boxes
-    SAVE_AREA args_save = {};       // the arguments box over the extraction box
+    SAVE_AREA screen_save = {}; // the whole screen; extraction and deletion boxes
+    SAVE_AREA args_save = {};   // the arguments box over the extraction box
     SAVE_AREA search_save = {};
     SAVE_AREA print_save = {};
 
     // Work on members through the archivers.
-    std::string start_dir;          // current when the first command ran
-    std::string work_area;          // private directory for viewing and running
-    std::string list_file;          // the last list file built
-    bool set_aside = false;         // a file of the member's name is "zr$$$"
+    std::string start_dir;  // current when the first command ran
+    std::string work_area;  // private directory for viewing and running
+    std::string list_file;  // the last list file built
+    bool set_aside = false; // a file of the member's name is "zr$$$"
     char target_dir[60] = {};
     char extra_args[29] = {};
     std::string file_spec;
@@ -94,8 +94,8 @@ struct CENTRAL_ENTRY {
     const uint8_t* header;
     const uint8_t* name;
     uint32_t name_len;
-    uint32_t extra_len;             // as far as it lies within the directory
-    size_t next;                    // offset of the entry after it
+    uint32_t extra_len; // as far as it lies within the directory
+    size_t next;        // offset of the entry after it
 };
 // The entry at offset p; false where none stands whole there.
 bool central_entry(const uint8_t* cd, size_t size, size_t p, CENTRAL_ENTRY& e);

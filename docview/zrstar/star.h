@@ -3,8 +3,8 @@
 #pragma once
 #include "frame.h"
 
-constexpr int STAR_CELLS = 499;             // a built line
-constexpr int STAR_COLUMNS = 200;           // a line without a return breaks here
+constexpr int STAR_CELLS = 499;   // a built line
+constexpr int STAR_COLUMNS = 200; // a line without a return breaks here
 constexpr int STAR_TEXT = 128;
 constexpr int STAR_TAB = 8;
 

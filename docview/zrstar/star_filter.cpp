@@ -5,7 +5,7 @@
 namespace {
 
 constexpr int END_OF_TEXT = 26;
-constexpr int SEQUENCE = 29;                // 29, 16-bit length n, n bytes
+constexpr int SEQUENCE = 29; // 29, 16-bit length n, n bytes
 constexpr int SEQUENCE_TYPE_AT = 3, CENTRE_TYPE = 9;
 constexpr int SEQUENCE_MARK_AT = 8, CENTRE_MARK = '!';
 
@@ -109,7 +109,8 @@ void star_scan_back(DOCVIEW& dv, int n) {
             int len = dv.buffer[size_t(t - 2)] | dv.buffer[size_t(t - 1)] << 8;
             if (!back_by(dv, t, len + 2)) return;
         }
-        bool starts = !room_before(dv, t, 1) || dv.buffer[size_t(t - 1)] == 10 || ++count >= STAR_COLUMNS;
+        bool starts =
+            !room_before(dv, t, 1) || dv.buffer[size_t(t - 1)] == 10 || ++count >= STAR_COLUMNS;
         if (starts) {
             count = 0;
             if (++done == n) return;
@@ -123,7 +124,16 @@ const PROGRAM_DESC program = docview_program("zrstar", help.c_str(), false);
 } // namespace
 
 const DOCFILTER star_filter = {
-    &program, "zrstar",
-    "ESC EXIT \xb3Up     \xb3" "Dn     \xb3PgUp   \xb3PgDn   \xb3\x11\xc4\xc4\xc4   \xb3\xc4\xc4\xc4\x10   \xb3",
-    7, STAR_CELLS, star_find_text, star_build_line, star_scan_forward, star_scan_back, nullptr, nullptr,
+    &program,
+    "zrstar",
+    "ESC EXIT \xb3Up     \xb3"
+    "Dn     \xb3PgUp   \xb3PgDn   \xb3\x11\xc4\xc4\xc4   \xb3\xc4\xc4\xc4\x10   \xb3",
+    7,
+    STAR_CELLS,
+    star_find_text,
+    star_build_line,
+    star_scan_forward,
+    star_scan_back,
+    nullptr,
+    nullptr,
 };

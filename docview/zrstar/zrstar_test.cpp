@@ -32,7 +32,8 @@ bool shows(const zrtest::RUN& run, const std::string& what) {
 } // namespace
 
 TEST(Zrstar, LineEnds) {
-    auto lines = shown(star_doc("one\r\ntwo\x8d\nthree\rfour\x8d" "five\nsix"));
+    auto lines = shown(star_doc("one\r\ntwo\x8d\nthree\rfour\x8d"
+                                "five\nsix"));
     EXPECT_EQ(lines.at(0), "one");
     EXPECT_EQ(lines.at(1), "two"); // soft return 141 10: one line too
     EXPECT_EQ(lines.at(2), "threefourfive");
@@ -44,7 +45,8 @@ TEST(Zrstar, HighBitLettersAreShownAsTheirLetters) {
     // WordStar marks the last letter of a word in a justified paragraph,
     // and writes a soft space as 160.
     auto lines = shown(star_doc("the wor\xe4\xa0 and mor\xe5 text\n"
-                                "drop\x01\x07\x0b\x0c\x1b\x1c\x1e\x1f\x7f\x80\x8a\x9f\xff" "ped\n"));
+                                "drop\x01\x07\x0b\x0c\x1b\x1c\x1e\x1f\x7f\x80\x8a\x9f\xff"
+                                "ped\n"));
     EXPECT_EQ(lines.at(0), "the word  and more text");
     EXPECT_EQ(lines.at(1), "dropped");
 }
@@ -59,7 +61,8 @@ TEST(Zrstar, NothingAfterTheFirstEndOfFileMarkShows) {
     for (int i = 0; i < 40; i++) text += "line " + std::to_string(i) + "\r\n";
     text += std::string(300, '\t') + "\x1a";
     for (int i = 0; i < 100; i++) text += "GARBAGE\r\n";
-    auto run = view("zrstar", fixture("doc", star_doc(text)), keys("PgDn", 4) + keys("Down", 30) + "key Esc\n");
+    auto run = view("zrstar", fixture("doc", star_doc(text)),
+                    keys("PgDn", 4) + keys("Down", 30) + "key Esc\n");
     EXPECT_FALSE(shows(run, "GARBAGE"));
     EXPECT_TRUE(shows(run, "line 39"));
 }
@@ -73,11 +76,9 @@ TEST(Zrstar, TabsAreEightColumns) {
 TEST(Zrstar, SequencesAreSkippedAndCentringOnesCentre) {
     std::string title = "Twenty chars title!!";
     std::string wide(100, 'w');
-    auto lines = shown(star_doc("a" + sequence(5, std::string(20, '\n')) + "b\r\n" +
-                                centring() + title + "\r\n" +
-                                "ab" + centring() + "cd\r\n" +
-                                centring() + wide + "\r\n" +
-                                sequence(9, "abcd?") + "not centred\r\n"));
+    auto lines = shown(star_doc("a" + sequence(5, std::string(20, '\n')) + "b\r\n" + centring() +
+                                title + "\r\n" + "ab" + centring() + "cd\r\n" + centring() + wide +
+                                "\r\n" + sequence(9, "abcd?") + "not centred\r\n"));
     EXPECT_EQ(lines.at(0), "ab");
     EXPECT_EQ(lines.at(1), std::string(30, ' ') + title); // column 31
     EXPECT_EQ(lines.at(2), "ab" + std::string(37, ' ') + "cd");
@@ -88,7 +89,8 @@ TEST(Zrstar, SequencesAreSkippedAndCentringOnesCentre) {
 TEST(Zrstar, LongLinesBreakAfter200Columns) {
     std::string text;
     for (int i = 0; i < 250; i++) text += char('A' + i % 26);
-    auto run = view("zrstar", fixture("doc", star_doc(text + "\r\nnext")), "dump\n" + keys("Right", 150, false) + "dump\nkey Esc\n");
+    auto run = view("zrstar", fixture("doc", star_doc(text + "\r\nnext")),
+                    "dump\n" + keys("Right", 150, false) + "dump\nkey Esc\n");
     auto first = text_lines(run.dumps.at(0));
     EXPECT_EQ(first.at(0), text.substr(0, 80));
     EXPECT_EQ(first.at(1), text.substr(200));
@@ -105,11 +107,13 @@ TEST(Zrstar, ShortFilesAndCutSequences) {
 
 TEST(Zrstar, ScansStepOverSequencesAndStopAtTheEnds) {
     std::string text;
-    for (int i = 0; i < 60; i++) text += "line " + std::to_string(i) + sequence(3, std::string(10, '\n')) + "\r\n";
+    for (int i = 0; i < 60; i++)
+        text += "line " + std::to_string(i) + sequence(3, std::string(10, '\n')) + "\r\n";
     auto run = view("zrstar", fixture("doc", star_doc(text)),
-                    "key Down\ndump\nkey PgDn\ndump\n" + keys("PgDn", 3) + keys("Up", 1) + "key PgUp\ndump\n" +
-                        keys("PgUp", 3) + "key Esc\n");
-    const char* tops[] = {"line 1", "line 24", "line 47", "line 47", "line 47", "line 46", "line 23", "line 0", "line 0", "line 0"};
+                    "key Down\ndump\nkey PgDn\ndump\n" + keys("PgDn", 3) + keys("Up", 1) +
+                        "key PgUp\ndump\n" + keys("PgUp", 3) + "key Esc\n");
+    const char* tops[] = {"line 1",  "line 24", "line 47", "line 47", "line 47",
+                          "line 46", "line 23", "line 0",  "line 0",  "line 0"};
     for (int i = 0; i < 10; i++) EXPECT_EQ(text_lines(run.dumps.at(size_t(i))).at(0), tops[i]) << i;
 }
 
@@ -117,10 +121,13 @@ TEST(Zrstar, ScansStepOverSequencesAndStopAtTheEnds) {
 // line stays where it was when the window moves on under it.
 TEST(Zrstar, ScreensLongerThanHalfAWindowKeepTheirTop) {
     std::string text;
-    for (int i = 0; i < 200; i++) text += "line " + std::to_string(i) + sequence(3, std::string(1000, 's')) + "\r\n";
-    auto run = view("zrstar", fixture("doc", star_doc(text)),
-                    keys("Down", 1) + keys("PgDn", 3) + keys("Up", 1) + keys("PgUp", 3) + "key Esc\n");
-    const char* tops[] = {"line 1", "line 24", "line 47", "line 70", "line 69", "line 46", "line 23", "line 0"};
+    for (int i = 0; i < 200; i++)
+        text += "line " + std::to_string(i) + sequence(3, std::string(1000, 's')) + "\r\n";
+    auto run =
+        view("zrstar", fixture("doc", star_doc(text)),
+             keys("Down", 1) + keys("PgDn", 3) + keys("Up", 1) + keys("PgUp", 3) + "key Esc\n");
+    const char* tops[] = {"line 1",  "line 24", "line 47", "line 70",
+                          "line 69", "line 46", "line 23", "line 0"};
     for (int i = 0; i < 8; i++) EXPECT_EQ(text_lines(run.dumps.at(size_t(i))).at(0), tops[i]) << i;
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "frame.h"
 
-constexpr int WORD_COLUMNS = 79;            // a line breaks when it reaches this
+constexpr int WORD_COLUMNS = 79; // a line breaks when it reaches this
 // Bytes of a built line: 80 cells of a character and three marks each in UTF-8.
 constexpr int WORD_LINE_BYTES = 80 * 16;
 

@@ -27,9 +27,12 @@ bool skip_field(DOCVIEW& dv) {
         if (!step(dv, dv.position) || file_pos(dv) >= dv.text_end) return false;
         int b = byte_at(dv, dv.position);
         if (b < 0) return false;
-        if (b == FIELD_BEGIN) depth++;
-        else if (b == FIELD_SEPARATOR && depth == 0) return true;
-        else if (b == FIELD_END && depth-- == 0) return true;
+        if (b == FIELD_BEGIN)
+            depth++;
+        else if (b == FIELD_SEPARATOR && depth == 0)
+            return true;
+        else if (b == FIELD_END && depth-- == 0)
+            return true;
     }
     return true;
 }
@@ -57,9 +60,12 @@ int word_break(DOCVIEW& dv, uint8_t* cells, int col, int64_t line_start) {
 FILE_CHAR char_here(DOCVIEW& dv, int first, uint8_t seq[4]) {
     seq[0] = uint8_t(first);
     int n = int(std::min<int64_t>(4, dv.text_end - file_pos(dv)));
-    int in_window = (dv.valid_length == WINDOW_FULL ? WINDOW_SIZE : int(dv.valid_length)) - dv.position;
-    if (in_window >= n) memcpy(seq, dv.buffer.data() + dv.position, size_t(n));
-    else n = std::max(read_at(dv, file_pos(dv), seq, n), 1);
+    int in_window =
+        (dv.valid_length == WINDOW_FULL ? WINDOW_SIZE : int(dv.valid_length)) - dv.position;
+    if (in_window >= n)
+        memcpy(seq, dv.buffer.data() + dv.position, size_t(n));
+    else
+        n = std::max(read_at(dv, file_pos(dv), seq, n), 1);
     return decode_file_char(seq, size_t(n), codepage_index_utf8());
 }
 
@@ -125,7 +131,6 @@ void build_line_utf8(DOCVIEW& dv, uint8_t* out) {
 }
 
 } // namespace
-
 
 void word_find_text(DOCVIEW& dv) {
     uint8_t h[32] = {};

@@ -12,8 +12,10 @@ namespace {
 void record_line(DOCVIEW& dv) {
     dv.line_count++;
     int64_t next = dv.window_start + dv.position;
-    if (size_t(dv.line_count) < dv.line_table.size()) dv.line_table[size_t(dv.line_count)] = next;
-    else dv.line_table.push_back(next);
+    if (size_t(dv.line_count) < dv.line_table.size())
+        dv.line_table[size_t(dv.line_count)] = next;
+    else
+        dv.line_table.push_back(next);
 }
 
 // Makes the line-table entry for the line count the position, moving the
@@ -50,8 +52,7 @@ void word_rewind(DOCVIEW& dv, int rows) {
 void word_key(DOCVIEW& dv, int key) {
     int rows = video.screenheight;
     switch (key) {
-    case K_PGDN:
-        break;
+    case K_PGDN: break;
     case K_DOWN:
         if (word_at_end(dv)) return;
         dv.line_count = std::max(dv.line_count - (rows - 3), 0);
@@ -63,8 +64,7 @@ void word_key(DOCVIEW& dv, int key) {
         dv.line_count = std::max(dv.line_count - (key == K_UP ? rows - 1 : 2 * rows - 3), 0);
         seek_line(dv);
         break;
-    default:
-        return;
+    default: return;
     }
     if (!word_at_end(dv)) word_draw(dv);
 }
@@ -75,7 +75,17 @@ const PROGRAM_DESC program = docview_program("zrword", help.c_str(), true);
 } // namespace
 
 const DOCFILTER word_filter = {
-    &program, "zrword",
-    "ESC EXIT \xb3Up     \xb3" "Dn     \xb3PgUp   \xb3PgDn   \xb3",
-    5, WORD_LINE_BYTES, word_find_text, word_build_line, nullptr, nullptr, word_draw, word_key, word_rewind,
+    &program,
+    "zrword",
+    "ESC EXIT \xb3Up     \xb3"
+    "Dn     \xb3PgUp   \xb3PgDn   \xb3",
+    5,
+    WORD_LINE_BYTES,
+    word_find_text,
+    word_build_line,
+    nullptr,
+    nullptr,
+    word_draw,
+    word_key,
+    word_rewind,
 };

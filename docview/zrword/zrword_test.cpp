@@ -62,7 +62,10 @@ TEST(Zrword, HeadersSayWhereTheTextIs) {
 }
 
 TEST(Zrword, ParagraphEnds) {
-    auto dos = shown(dos_doc("first para\r\nsecond\r\nthird\x0b" "fourth\x0c" "fifth\x0e" "sixth"));
+    auto dos = shown(dos_doc("first para\r\nsecond\r\nthird\x0b"
+                             "fourth\x0c"
+                             "fifth\x0e"
+                             "sixth"));
     EXPECT_EQ(dos.at(0), "first para");
     EXPECT_EQ(dos.at(1), "second");
     EXPECT_EQ(dos.at(2), "third");
@@ -76,10 +79,13 @@ TEST(Zrword, ParagraphEnds) {
 }
 
 TEST(Zrword, FieldsShowOnlyTheirResult) {
-    auto lines = shown(win_doc("page \x13 PAGE \\* roman \x14" "iv\x15 end\r\n"
+    auto lines = shown(win_doc("page \x13 PAGE \\* roman \x14"
+                               "iv\x15 end\r\n"
                                "\x13SYMBOL 183 \\f \"Symbol\"\x15\tbullet\r\n"
-                               "\x13IF \x13MERGEFIELD x\x14X\x15 = 1 \"a\" \"b\"\x14" "b\x15!\r\n"
-                               "tab\tstop \x01\x07\x10\x1f\xff" "drops\r\n"));
+                               "\x13IF \x13MERGEFIELD x\x14X\x15 = 1 \"a\" \"b\"\x14"
+                               "b\x15!\r\n"
+                               "tab\tstop \x01\x07\x10\x1f\xff"
+                               "drops\r\n"));
     EXPECT_EQ(lines.at(0), "page iv end");
     EXPECT_EQ(lines.at(1), "        bullet"); // a field without a result shows nothing
     EXPECT_EQ(lines.at(2), "b!");             // nested fields stay in the instructions
@@ -97,11 +103,13 @@ TEST(Zrword, LongLinesBreakAt79Columns) {
     for (int i = 0; i < 100; i++) letters += char('a' + i % 26);
     std::string sentence =
         "The quick brown fox jumps over the lazy dog and keeps running far beyond the seventy-nine column mark.";
-    auto lines = shown(dos_doc(letters + "\r\n" + sentence + "\r\n" + std::string(70, 'x') + " well-known-words"));
+    auto lines = shown(
+        dos_doc(letters + "\r\n" + sentence + "\r\n" + std::string(70, 'x') + " well-known-words"));
     EXPECT_EQ(lines.at(0), letters.substr(0, 79));
     EXPECT_EQ(lines.at(1), letters.substr(79));
     // After the last space that fits; the broken word starts the next line.
-    EXPECT_EQ(lines.at(2), "The quick brown fox jumps over the lazy dog and keeps running far beyond the");
+    EXPECT_EQ(lines.at(2),
+              "The quick brown fox jumps over the lazy dog and keeps running far beyond the");
     EXPECT_EQ(lines.at(3), "seventy-nine column mark.");
     // Or after a hyphen.
     EXPECT_EQ(lines.at(4), std::string(70, 'x') + " well-");
@@ -122,9 +130,9 @@ TEST(Zrword, TextEndPastTheEndOfTheFileShowsOnlyTheBytesThere) {
 TEST(Zrword, LineTableKeys) {
     std::string path = fixture("doc", dos_doc(numbered(100)));
     auto run = view("zrword", path,
-                    "key Down\ndump\nkey Up\ndump\nkey Up\ndump\n"       // 0-2
-                    "key PgDn\ndump\nkey PgDn\ndump\nkey PgUp\ndump\n"   // 3-5
-                    "key PgDn\nkey PgDn\nkey PgDn\ndump\nkey PgDn\ndump\n" // 6-7
+                    "key Down\ndump\nkey Up\ndump\nkey Up\ndump\n"                 // 0-2
+                    "key PgDn\ndump\nkey PgDn\ndump\nkey PgUp\ndump\n"             // 3-5
+                    "key PgDn\nkey PgDn\nkey PgDn\ndump\nkey PgDn\ndump\n"         // 6-7
                     "key Down\ndump\nkey Left\nkey End\nkey F1\ndump\nkey Esc\n"); // 8-9
     EXPECT_EQ(top_line(run.dumps.at(0)), "line 00001");
     EXPECT_EQ(top_line(run.dumps.at(1)), "line 00000");
@@ -142,7 +150,8 @@ TEST(Zrword, LineTableKeys) {
 
 TEST(Zrword, PgDnOnFiftyRowsMovesAWholeScreen) {
     std::string path = fixture("doc", dos_doc(numbered(200)));
-    auto run = view("zrword", path, "key PgDn\ndump\nkey Down\ndump\nkey Up\nkey Up\ndump\nkey Esc\n", 50);
+    auto run =
+        view("zrword", path, "key PgDn\ndump\nkey Down\ndump\nkey Up\nkey Up\ndump\nkey Esc\n", 50);
     EXPECT_EQ(top_line(run.dumps.at(0)), "line 00048");
     EXPECT_EQ(top_line(run.dumps.at(1)), "line 00049");
     EXPECT_EQ(top_line(run.dumps.at(2)), "line 00047");
@@ -151,7 +160,9 @@ TEST(Zrword, PgDnOnFiftyRowsMovesAWholeScreen) {
 
 TEST(Zrword, DocumentsOfMoreThan16000LinesPageToTheirEnd) {
     std::string path = fixture("doc", dos_doc(numbered(17000)));
-    auto run = view("zrword", path, keys("PgDn", 90, false) + "dump\n" + keys("PgUp", 2, false) + "dump\nkey Esc\n", 200);
+    auto run =
+        view("zrword", path,
+             keys("PgDn", 90, false) + "dump\n" + keys("PgUp", 2, false) + "dump\nkey Esc\n", 200);
     auto end = text_lines(run.dumps.at(0));
     EXPECT_EQ(end.at(16999 % 198), "line 16999");
     EXPECT_EQ(top_line(run.dumps.at(1)), "line " + std::to_string(16830 - 2 * 199));
@@ -160,9 +171,10 @@ TEST(Zrword, DocumentsOfMoreThan16000LinesPageToTheirEnd) {
 TEST(Zrword, WindowMovesKeepLinesWhole) {
     // 150,000 bytes of text: the window moves forward and back many times.
     std::string text = numbered(10000);
-    auto run = view("zrword", fixture("doc", dos_doc(text)),
-                    keys("PgDn", 300, false) + "dump\n" + keys("Down", 5, false) + "dump\n" +
-                        keys("PgUp", 150, false) + "dump\n" + keys("Up", 10, false) + "dump\nkey Esc\n");
+    auto run =
+        view("zrword", fixture("doc", dos_doc(text)),
+             keys("PgDn", 300, false) + "dump\n" + keys("Down", 5, false) + "dump\n" +
+                 keys("PgUp", 150, false) + "dump\n" + keys("Up", 10, false) + "dump\nkey Esc\n");
     EXPECT_EQ(top_line(run.dumps.at(0)), "line 06900");
     EXPECT_EQ(top_line(run.dumps.at(1)), "line 06905");
     EXPECT_EQ(top_line(run.dumps.at(2)), "line 03305");
@@ -218,10 +230,13 @@ TEST(Zrword, ScreensLongerThanHalfAWindowPageBothWays) {
     // Every line holds a field of 1,000 bytes of instructions: a screen is
     // 23,000 bytes of file, and the line above it lies before the window.
     std::string text;
-    for (int i = 0; i < 200; i++) text += "line " + std::to_string(i) + "\x13" + std::string(1000, 'i') + "\x14\x15\r\n";
+    for (int i = 0; i < 200; i++)
+        text += "line " + std::to_string(i) + "\x13" + std::string(1000, 'i') + "\x14\x15\r\n";
     auto run = view("zrword", fixture("doc", dos_doc(text)),
-                    keys("Down", 1) + keys("PgDn", 3) + keys("Down", 1) + keys("Up", 2) + keys("PgUp", 4) + "key Esc\n");
-    const char* tops[] = {"line 1", "line 24", "line 47", "line 70", "line 71", "line 70", "line 69", "line 45", "line 21", "line 0", "line 0"};
+                    keys("Down", 1) + keys("PgDn", 3) + keys("Down", 1) + keys("Up", 2) +
+                        keys("PgUp", 4) + "key Esc\n");
+    const char* tops[] = {"line 1",  "line 24", "line 47", "line 70", "line 71", "line 70",
+                          "line 69", "line 45", "line 21", "line 0",  "line 0"};
     for (int i = 0; i < 11; i++) EXPECT_EQ(top_line(run.dumps.at(size_t(i))), tops[i]) << i;
 }
 
@@ -253,12 +268,20 @@ TEST(Zrword, Utf8LinesCountCells) {
         std::vector<std::string> rows; // from row 2, trailing blanks dropped
     } cases[] = {
         // An invalid byte (a lead without its rest) is its code page 437 glyph.
-        {"characters", "Gr\xC3\xBC\xC3\x9F" "e " + WIDE + " " + E_ACUTE + " \xC3" "x\r\n",
+        {"characters",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e " +
+             WIDE + " " + E_ACUTE +
+             " \xC3"
+             "x\r\n",
          {"Grüße 中 " + E_ACUTE + " ├x"}},
         // 39 wide characters fill 78 cells; the 40th would pass column 79.
         {"wide at the break", times(WIDE, 40) + "\r\nz", {times(WIDE, 39), WIDE, "z"}},
         // 79 cells, then a mark: it stays with the cell before it.
-        {"mark after column 79", std::string(79, 'e') + "\xCC\x81" "z\r\n", {std::string(78, 'e') + E_ACUTE, "z"}},
+        {"mark after column 79",
+         std::string(79, 'e') + "\xCC\x81"
+                                "z\r\n",
+         {std::string(78, 'e') + E_ACUTE, "z"}},
         {"mark starting a line", "\xCC\x81z\r\n", {" \xCC\x81z"}},
         // The word break counts cells: 15 words of five cells (six bytes).
         {"word break", cafes + "\r\n", {cafe15, cafes.substr(15 * 6, 5 * 6 - 1)}},
@@ -268,12 +291,17 @@ TEST(Zrword, Utf8LinesCountCells) {
         SCOPED_TRACE(c.what);
         auto run = view("zrword", fixture("doc", dos_doc(c.text)), "dump\nkey Esc\n", 25, UTF8);
         auto lines = text_lines(run.dumps.at(0));
-        for (size_t i = 0; i < c.rows.size(); i++) EXPECT_EQ(lines.at(i), c.rows[i]) << "row " << i + 2;
+        for (size_t i = 0; i < c.rows.size(); i++)
+            EXPECT_EQ(lines.at(i), c.rows[i]) << "row " << i + 2;
         EXPECT_EQ(lines.at(c.rows.size()), "");
     }
     // Without a setting each byte is a cell showing its code page 437 glyph.
     auto plain = shown(dos_doc(cases[0].text));
-    EXPECT_EQ(plain.at(0), cp("Gr\xC3\xBC\xC3\x9F" "e " + WIDE + " " + E_ACUTE + " \xC3" "x"));
+    EXPECT_EQ(plain.at(0), cp("Gr\xC3\xBC\xC3\x9F"
+                              "e " +
+                              WIDE + " " + E_ACUTE +
+                              " \xC3"
+                              "x"));
 }
 
 // --dump writes what the screens show; a character across the window's

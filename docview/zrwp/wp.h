@@ -2,8 +2,8 @@
 #pragma once
 #include "frame.h"
 
-constexpr int WP_CELLS = 150;               // a built line
-constexpr int WP_COLUMNS = 129;             // a line without a return breaks here
+constexpr int WP_CELLS = 150;   // a built line
+constexpr int WP_COLUMNS = 129; // a line without a return breaks here
 constexpr int WP_TAB = 5;
 
 extern const DOCFILTER wp_filter;

@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr int CENTRE_END = 131;             // end of centred text
-constexpr int TAB_CODE = 193;               // 9 bytes; its flags say tab or centre
+constexpr int CENTRE_END = 131; // end of centred text
+constexpr int TAB_CODE = 193;   // 9 bytes; its flags say tab or centre
 constexpr int TAB_CODE_SIZE = 9;
-constexpr int INDENT_CODE = 194;            // 11 bytes
+constexpr int INDENT_CODE = 194; // 11 bytes
 constexpr int INDENT_CODE_SIZE = 11;
-constexpr int FIXED_FIRST = 192;                 // 192-207 fixed length
+constexpr int FIXED_FIRST = 192; // 192-207 fixed length
 constexpr int VARIABLE_FIRST = 208;
 
 bool line_end(int c) { return c == 10 || c == 13 || c == 11; }
@@ -38,8 +38,10 @@ void skip_variable(DOCVIEW& dv, int& pos) {
 }
 
 void skip_function(DOCVIEW& dv, int& pos, int code) {
-    if (code >= VARIABLE_FIRST) skip_variable(dv, pos);
-    else skip_fixed(dv, pos, code);
+    if (code >= VARIABLE_FIRST)
+        skip_variable(dv, pos);
+    else
+        skip_fixed(dv, pos, code);
 }
 
 // The text since the centring column goes to the middle of the 80-column
@@ -168,7 +170,16 @@ const PROGRAM_DESC program = docview_program("zrwp", help.c_str(), false);
 } // namespace
 
 const DOCFILTER wp_filter = {
-    &program, "zrwp",
-    "ESC EXIT \xb3Up     \xb3" "Dn     \xb3PgUp   \xb3PgDn   \xb3\x11\xc4\xc4\xc4   \xb3\xc4\xc4\xc4\x10   \xb3",
-    7, WP_CELLS, wp_find_text, wp_build_line, wp_scan_forward, wp_scan_back, nullptr, nullptr,
+    &program,
+    "zrwp",
+    "ESC EXIT \xb3Up     \xb3"
+    "Dn     \xb3PgUp   \xb3PgDn   \xb3\x11\xc4\xc4\xc4   \xb3\xc4\xc4\xc4\x10   \xb3",
+    7,
+    WP_CELLS,
+    wp_find_text,
+    wp_build_line,
+    wp_scan_forward,
+    wp_scan_back,
+    nullptr,
+    nullptr,
 };

@@ -68,12 +68,16 @@ TEST(Zrwp, CorpusDocumentsShowTheWordsWpd2textFinds) {
         auto lines = shown(path, 60);
         EXPECT_EQ(words_of(lines), wpd2text_words(path)) << name;
         // The title is centred: 36 characters from column 23.
-        EXPECT_EQ(lines.at(1), std::string(22, ' ') + "Sluwe Sjaantje sloeg de slome slager") << name;
+        EXPECT_EQ(lines.at(1), std::string(22, ' ') + "Sluwe Sjaantje sloeg de slome slager")
+            << name;
     }
 }
 
 TEST(Zrwp, HardAndSoftReturnsEndLinesAHardPageDoesNot) {
-    auto lines = shown(fixture("d", wp_doc("one" + HRT + "two" + SRT + "three\x0c" "four" + bytes({11}) + "five")));
+    auto lines = shown(fixture("d", wp_doc("one" + HRT + "two" + SRT +
+                                           "three\x0c"
+                                           "four" +
+                                           bytes({11}) + "five")));
     EXPECT_EQ(lines.at(0), "one");
     EXPECT_EQ(lines.at(1), "two");
     EXPECT_EQ(lines.at(2), "threefour");
@@ -82,17 +86,19 @@ TEST(Zrwp, HardAndSoftReturnsEndLinesAHardPageDoesNot) {
 }
 
 TEST(Zrwp, FunctionsAreDroppedWhole) {
-    auto lines = shown(fixture("d", wp_doc("bold " + bold_on() + "word" + bold_off() + " here" + HRT +
-                                           "a" + variable(0xd4, "hidden text") + "b" + HRT +
-                                           "x" + bytes({0xc0, 'q', 'q', 0xc0}) + "y\x80\x9a\x01z")));
+    auto lines =
+        shown(fixture("d", wp_doc("bold " + bold_on() + "word" + bold_off() + " here" + HRT + "a" +
+                                  variable(0xd4, "hidden text") + "b" + HRT + "x" +
+                                  bytes({0xc0, 'q', 'q', 0xc0}) + "y\x80\x9a\x01z")));
     EXPECT_EQ(lines.at(0), "bold word here");
     EXPECT_EQ(lines.at(1), "ab");
     EXPECT_EQ(lines.at(2), "xyz");
 }
 
 TEST(Zrwp, TabsAndIndentsGoToTheNextMultipleOfFive) {
-    auto lines = shown(fixture("d", wp_doc("Seven77" + tab() + "X" + HRT + indent() + "Y" + tab() + "Z" + HRT +
-                                           bytes({0xc1, 0x40, 0, 0, 0, 0, 0, 0, 0xc1}) + "W")));
+    auto lines =
+        shown(fixture("d", wp_doc("Seven77" + tab() + "X" + HRT + indent() + "Y" + tab() + "Z" +
+                                  HRT + bytes({0xc1, 0x40, 0, 0, 0, 0, 0, 0, 0xc1}) + "W")));
     EXPECT_EQ(lines.at(0), "Seven77   X"); // X in column 11
     EXPECT_EQ(lines.at(1), "     Y    Z");
     EXPECT_EQ(lines.at(2), "W"); // flags 01: neither tab nor centre
@@ -102,12 +108,12 @@ TEST(Zrwp, CentredText) {
     std::string title = "Twenty chars title!!";
     ASSERT_EQ(title.size(), 20u);
     std::string wide(100, 'w');
-    auto lines = shown(fixture("d", wp_doc(centre() + title + centre_end() + HRT +
-                                           "abc" + centre() + "Title" + centre_end() + HRT +
-                                           centre() + wide + centre_end() + HRT +
-                                           tab() + centre() + "ab" + centre_end() + "cd" + HRT)));
-    EXPECT_EQ(lines.at(0), std::string(30, ' ') + title);  // column 31
-    EXPECT_EQ(lines.at(1), "abc");                         // centred text begins a line of its own
+    auto lines =
+        shown(fixture("d", wp_doc(centre() + title + centre_end() + HRT + "abc" + centre() +
+                                  "Title" + centre_end() + HRT + centre() + wide + centre_end() +
+                                  HRT + tab() + centre() + "ab" + centre_end() + "cd" + HRT)));
+    EXPECT_EQ(lines.at(0), std::string(30, ' ') + title);   // column 31
+    EXPECT_EQ(lines.at(1), "abc");                          // centred text begins a line of its own
     EXPECT_EQ(lines.at(2), std::string(38, ' ') + "Title"); // 40 - 5/2 = 38, column 39
     EXPECT_EQ(lines.at(3), wide.substr(0, 80));             // too wide to centre: left as it stands
     // Centred from the centring column; later text goes on at the old column.
@@ -134,7 +140,8 @@ TEST(Zrwp, BadHeadersAndCutFunctionsShowWhatThereIs) {
     // A file too short to hold the pointer.
     for (const auto& l : shown(fixture("d", "\xffWP"))) EXPECT_EQ(l, "");
     // Functions whose length or closing code lies past the data.
-    EXPECT_EQ(shown(fixture("d", wp_doc("kept" + bytes({0xd1, 1, 0xff, 0xff, 'x'})))).at(0), "kept");
+    EXPECT_EQ(shown(fixture("d", wp_doc("kept" + bytes({0xd1, 1, 0xff, 0xff, 'x'})))).at(0),
+              "kept");
     EXPECT_EQ(shown(fixture("d", wp_doc("kept" + bytes({0xc3, 'x', 'y'})))).at(0), "kept");
     EXPECT_EQ(shown(fixture("d", wp_doc("kept" + bytes({0xc1, 0xc0})))).at(0), "kept");
 }
@@ -142,11 +149,13 @@ TEST(Zrwp, BadHeadersAndCutFunctionsShowWhatThereIs) {
 TEST(Zrwp, ScansStepOverFunctionsAndStopAtTheEnds) {
     std::string body;
     for (int i = 0; i < 60; i++) {
-        body += "line " + std::to_string(i) + bold_on() + variable(0xd0, std::string(10, char(10))) + HRT;
+        body += "line " + std::to_string(i) + bold_on() +
+                variable(0xd0, std::string(10, char(10))) + HRT;
     }
     std::string path = fixture("d", wp_doc(body));
-    auto run = view("zrwp", path, "key Down\ndump\nkey PgDn\ndump\n" + keys("PgDn", 3) + keys("Up", 1) +
-                                      "key PgUp\ndump\n" + keys("PgUp", 3) + "key Esc\n");
+    auto run = view("zrwp", path,
+                    "key Down\ndump\nkey PgDn\ndump\n" + keys("PgDn", 3) + keys("Up", 1) +
+                        "key PgUp\ndump\n" + keys("PgUp", 3) + "key Esc\n");
     EXPECT_EQ(text_lines(run.dumps.at(0)).at(0), "line 1");
     EXPECT_EQ(text_lines(run.dumps.at(1)).at(0), "line 24");
     EXPECT_EQ(text_lines(run.dumps.at(2)).at(0), "line 47");
@@ -163,10 +172,13 @@ TEST(Zrwp, ScansStepOverFunctionsAndStopAtTheEnds) {
 // line stays where it was when the window moves on under it.
 TEST(Zrwp, ScreensLongerThanHalfAWindowKeepTheirTop) {
     std::string body;
-    for (int i = 0; i < 200; i++) body += "line " + std::to_string(i) + variable(0xd4, std::string(1000, 'f')) + HRT;
-    auto run = view("zrwp", fixture("d", wp_doc(body)),
-                    keys("Down", 1) + keys("PgDn", 3) + keys("Up", 1) + keys("PgUp", 3) + "key Esc\n");
-    const char* tops[] = {"line 1", "line 24", "line 47", "line 70", "line 69", "line 46", "line 23", "line 0"};
+    for (int i = 0; i < 200; i++)
+        body += "line " + std::to_string(i) + variable(0xd4, std::string(1000, 'f')) + HRT;
+    auto run =
+        view("zrwp", fixture("d", wp_doc(body)),
+             keys("Down", 1) + keys("PgDn", 3) + keys("Up", 1) + keys("PgUp", 3) + "key Esc\n");
+    const char* tops[] = {"line 1",  "line 24", "line 47", "line 70",
+                          "line 69", "line 46", "line 23", "line 0"};
     for (int i = 0; i < 8; i++) EXPECT_EQ(text_lines(run.dumps.at(size_t(i))).at(0), tops[i]) << i;
 }
 

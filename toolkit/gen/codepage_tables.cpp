@@ -5,9 +5,10 @@
 #include <cstdint>
 
 int main(int argc, char** argv) {
-    static const char* const sets[] = {"CP850", "CP852", "CP857", "CP860", "CP863", "CP865",
-                                       "CP866", "CP1250", "CP1251", "CP1252", "ISO-8859-1",
-                                       "ISO-8859-2", "ISO-8859-5", "ISO-8859-15", "KOI8-R"};
+    static const char* const sets[] = {"CP850",      "CP852",       "CP857",      "CP860",
+                                       "CP863",      "CP865",       "CP866",      "CP1250",
+                                       "CP1251",     "CP1252",      "ISO-8859-1", "ISO-8859-2",
+                                       "ISO-8859-5", "ISO-8859-15", "KOI8-R"};
     if (argc != 2) return 2;
     FILE* f = fopen(argv[1], "w");
     if (!f) return 1;

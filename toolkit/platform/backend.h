@@ -28,7 +28,7 @@ struct CELL_TEXT {
 
 // What a console draws besides the cells.
 struct SCREEN_STATE {
-    const uint8_t* cells; // rows x 80 x (char, attr)
+    const uint8_t* cells;            // rows x 80 x (char, attr)
     const CELL_TEXT* text = nullptr; // rows x 80, or null: every cell its byte's glyph
     int rows;
     int cursor_x, cursor_y; // from 0
@@ -59,7 +59,7 @@ inline int cell_text(const SCREEN_STATE& s, size_t i, const char32_t*& out) {
 class BACKEND {
 public:
     virtual ~BACKEND() = default;
-    virtual int rows() = 0;          // rows of the screen
+    virtual int rows() = 0; // rows of the screen
     virtual int cols() { return 80; }
     virtual bool has_colour() = 0;
     virtual bool has_mouse() = 0;
@@ -68,8 +68,8 @@ public:
     virtual bool key_waiting() = 0;
     // Blocks; a size change comes first as the key K_RESIZE.
     virtual KEY_EVENT read_key() = 0;
-    virtual MOUSE_STATE mouse_status() = 0;    // a status read
-    virtual void mouse_reset() {}             // the driver was reset
+    virtual MOUSE_STATE mouse_status() = 0; // a status read
+    virtual void mouse_reset() {}           // the driver was reset
     virtual uint64_t now_ms() = 0;
     virtual void sleep_ms(unsigned ms) = 0;
     virtual void bell() {}

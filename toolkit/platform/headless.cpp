@@ -33,7 +33,8 @@ void remove_pos_file_on_end_signals() {
     for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         struct sigaction before {};
         sigaction(sig, nullptr, &before);
-        if (before.sa_handler == SIG_DFL && !(before.sa_flags & SA_SIGINFO)) signal(sig, on_end_signal);
+        if (before.sa_handler == SIG_DFL && !(before.sa_flags & SA_SIGINFO))
+            signal(sig, on_end_signal);
     }
 }
 
@@ -58,7 +59,8 @@ public:
             setenv("ZR_INPUT", input.c_str(), 1);
             load_script(input);
         }
-        if (const char* at = getenv("ZR_INPUT_AT"); at && atoi(at) > 1) next_ = size_t(atoi(at) - 1);
+        if (const char* at = getenv("ZR_INPUT_AT"); at && atoi(at) > 1)
+            next_ = size_t(atoi(at) - 1);
         if (const char* ms = getenv("ZR_CLOCK_MS")) clock_ = strtoull(ms, nullptr, 10);
         if (const char* pos = getenv("ZR_INPUT_POS")) pos_path_ = absolute(pos);
         unsetenv("ZR_INPUT_AT");
@@ -110,7 +112,8 @@ public:
         static const char* const shapes[] = {"hidden", "normal", "large"};
         fprintf(f, "=== %s: %s\n", name_.c_str(), event);
         fprintf(f, "size 80x%d mode %d cursor %d,%d %s mouse %d,%d %s bell %d\n", s.rows, s.mode,
-                s.cursor_x + 1, s.cursor_y + 1, shapes[s.cursor_shape < 0 || s.cursor_shape > 2 ? 0 : s.cursor_shape],
+                s.cursor_x + 1, s.cursor_y + 1,
+                shapes[s.cursor_shape < 0 || s.cursor_shape > 2 ? 0 : s.cursor_shape],
                 s.mouse_col + 1, s.mouse_row + 1, s.mouse_shown ? "shown" : "hidden", s.bells);
         std::string line;
         for (int r = 0; r < s.rows; r++) {
@@ -143,7 +146,8 @@ public:
         }
         pos_file_ = fd >= 0 ? name : "";
         if (fd >= 0) close(fd);
-        if (pos_file_.size() < sizeof g_pos_file) memcpy(g_pos_file, pos_file_.c_str(), pos_file_.size() + 1);
+        if (pos_file_.size() < sizeof g_pos_file)
+            memcpy(g_pos_file, pos_file_.c_str(), pos_file_.size() + 1);
         env.push_back("ZR_INPUT_AT=" + std::to_string(next_line_number()));
         env.push_back("ZR_CLOCK_MS=" + std::to_string(clock_));
         env.push_back("ZR_INPUT_POS=" + pos_file_);
@@ -177,7 +181,8 @@ public:
 
     void show_picture(const PICTURE& p) override {
         if (ppm_fd_ < 0) return;
-        std::string ppm = "P6\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
+        std::string ppm =
+            "P6\n" + std::to_string(p.width) + " " + std::to_string(p.height) + "\n255\n";
         ppm.append(reinterpret_cast<const char*>(p.rgb), size_t(p.width) * size_t(p.height) * 3);
         if (ftruncate(ppm_fd_, 0) != 0) return;
         size_t done = 0;
@@ -252,8 +257,10 @@ private:
             while (!rest.empty() && rest.back() == ' ' && rest.size() > 1) rest.pop_back();
             int scan = 0;
             int v = key_by_name(rest.c_str(), &scan);
-            if (v >= 0) queue_.push_back({v, scan});
-            else fprintf(stderr, "%s: unknown key in script: %s\n", name_.c_str(), rest.c_str());
+            if (v >= 0)
+                queue_.push_back({v, scan});
+            else
+                fprintf(stderr, "%s: unknown key in script: %s\n", name_.c_str(), rest.c_str());
         } else if (verb == "type") {
             for (unsigned char c : rest) queue_.push_back({c, scan_of_char(c)});
         } else if (verb == "mouse") {
@@ -289,7 +296,7 @@ private:
     int rows_ = 25;
     bool mouse_ = true;
     std::string dump_path_, pos_path_;
-    std::string pos_file_; // the running child's position file; empty when none
+    std::string pos_file_;            // the running child's position file; empty when none
     std::vector<std::string> script_; // one per line; empty for lines skipped
     size_t next_ = 0;
     std::deque<KEY_EVENT> queue_;

@@ -12,25 +12,35 @@ struct SCANS {
 };
 
 const SCANS kScan[TK_COUNT] = {
-    {72, 72, 141, 152}, {80, 80, 145, 160}, {75, 75, 115, 155}, {77, 77, 116, 157},
-    {71, 71, 119, 151}, {79, 79, 117, 159}, {73, 73, 132, 153}, {81, 81, 118, 161},
-    {82, 82, 146, 162}, {83, 83, 147, 163},
-    {59, 84, 94, 104}, {60, 85, 95, 105}, {61, 86, 96, 106}, {62, 87, 97, 107},
-    {63, 88, 98, 108}, {64, 89, 99, 109}, {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+    {72, 72, 141, 152},   {80, 80, 145, 160},   {75, 75, 115, 155}, {77, 77, 116, 157},
+    {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153}, {81, 81, 118, 161},
+    {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},  {60, 85, 95, 105},
+    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
+    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113},
+    {133, 135, 137, 139}, {134, 136, 138, 140},
 };
 
 // "CSI n ~" numbers (vt220, xterm, rxvt, linux).
 int tilde_key(int n) {
     switch (n) {
-    case 1: case 7: return TK_HOME;
+    case 1:
+    case 7: return TK_HOME;
     case 2: return TK_INS;
     case 3: return TK_DEL;
-    case 4: case 8: return TK_END;
+    case 4:
+    case 8: return TK_END;
     case 5: return TK_PGUP;
     case 6: return TK_PGDN;
-    case 11: case 12: case 13: case 14: case 15: return TK_F1 + (n - 11);
-    case 17: case 18: case 19: case 20: case 21: return TK_F1 + 5 + (n - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return TK_F1 + (n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return TK_F1 + 5 + (n - 17);
     case 23: return TK_F1 + 10;
     case 24: return TK_F1 + 11;
     }
@@ -46,7 +56,10 @@ int letter_key(char c) {
     case 'D': return TK_LEFT;
     case 'H': return TK_HOME;
     case 'F': return TK_END;
-    case 'P': case 'Q': case 'R': case 'S': return TK_F1 + (c - 'P');
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': return TK_F1 + (c - 'P');
     }
     return -1;
 }
@@ -115,19 +128,26 @@ int INPUT_DECODER::decode_one(bool flush) {
     unsigned char c = (unsigned char)in_[0];
     if (c == 0x1b) return decode_escape(0, flush);
     if (c >= 0x80) return decode_utf8(flush);
-    if (c == 0x7f || c == 0x08) keys_.push_back({8, 14});
-    else if (c != 0) keys_.push_back(char_key(c));
+    if (c == 0x7f || c == 0x08)
+        keys_.push_back({8, 14});
+    else if (c != 0)
+        keys_.push_back(char_key(c));
     return 1;
 }
 
 // Alt+key: the key's scan code, as the PC keyboard gives it.
 void INPUT_DECODER::push_alt(unsigned char c) {
     int scan = 0;
-    if (c >= '1' && c <= '9') scan = 120 + (c - '1');
-    else if (c == '0') scan = 129;
-    else if (c == '-') scan = 130;
-    else if (c == '=') scan = 131;
-    else if (c >= 0x20 && c < 0x7f) scan = scan_of_char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (c >= '1' && c <= '9')
+        scan = 120 + (c - '1');
+    else if (c == '0')
+        scan = 129;
+    else if (c == '-')
+        scan = 130;
+    else if (c == '=')
+        scan = 131;
+    else if (c >= 0x20 && c < 0x7f)
+        scan = scan_of_char(c >= 'A' && c <= 'Z' ? c + 32 : c);
     if (scan > 0) keys_.push_back({scan + 127, scan});
 }
 
@@ -206,10 +226,12 @@ int INPUT_DECODER::decode_csi(size_t at, bool flush, bool alt) {
                 if (v[k] < 100000) v[k] = v[k] * 10 + (d - '0');
             } else if (d == ';') {
                 if (k < 2) k++;
-            } else break;
+            } else
+                break;
         }
         if (j >= n) return flush ? int(n - at) : 0;
-        if (in_[j] == 'M' || in_[j] == 'm') push_mouse(v[0], v[1] - 1, v[2] - 1, in_[j] == 'm', true);
+        if (in_[j] == 'M' || in_[j] == 'm')
+            push_mouse(v[0], v[1] - 1, v[2] - 1, in_[j] == 'm', true);
         return int(j + 1 - at);
     }
     // Mouse, old form: CSI M b x y (bytes + 32)
@@ -253,11 +275,23 @@ int INPUT_DECODER::decode_csi(size_t at, bool flush, bool alt) {
     int key = -1;
     switch (fin) {
     case '~': key = tilde_key(p[0]); break;
-    case '^': key = tilde_key(p[0]); mod = 5; break; // rxvt: Ctrl
-    case '$': key = tilde_key(p[0]); mod = 2; break; // rxvt: Shift
-    case '@': key = tilde_key(p[0]); mod = 6; break;
+    case '^':
+        key = tilde_key(p[0]);
+        mod = 5;
+        break; // rxvt: Ctrl
+    case '$':
+        key = tilde_key(p[0]);
+        mod = 2;
+        break; // rxvt: Shift
+    case '@':
+        key = tilde_key(p[0]);
+        mod = 6;
+        break;
     case 'Z': keys_.push_back(kBackTab); return used;
-    case 'a': case 'b': case 'c': case 'd': // rxvt Shift+arrows
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd': // rxvt Shift+arrows
         key = letter_key(char(fin - 32));
         mod = 2;
         break;
@@ -307,7 +341,8 @@ void INPUT_DECODER::push_mouse(int b, int x, int y, bool release, bool sgr) {
     if (b & 64) {
         // A notch of the wheel (not a move with it held): lines up or down.
         if (!(b & 32) && !release && (b & 3) < 2)
-            for (int i = 0; i < kWheelLines; i++) keys_.push_back(term_key((b & 1) ? TK_DOWN : TK_UP, 0));
+            for (int i = 0; i < kWheelLines; i++)
+                keys_.push_back(term_key((b & 1) ? TK_DOWN : TK_UP, 0));
     } else {
         int btn = b & 3;
         int bit = btn == 0 ? 1 : btn == 1 ? 4 : btn == 2 ? 2 : 0;
@@ -324,8 +359,11 @@ void INPUT_DECODER::push_mouse(int b, int x, int y, bool release, bool sgr) {
     // Each change of the buttons is kept until a status read has seen it;
     // moves only update.
     int before = changes_.empty() ? mouse_.buttons : changes_.back().buttons;
-    if (m.buttons == before && !changes_.empty()) changes_.back() = m;
-    else if (m.buttons == before) mouse_ = m;
-    else changes_.push_back(m);
+    if (m.buttons == before && !changes_.empty())
+        changes_.back() = m;
+    else if (m.buttons == before)
+        mouse_ = m;
+    else
+        changes_.push_back(m);
     if (changes_.size() > kMouseQueue) changes_.pop_front();
 }

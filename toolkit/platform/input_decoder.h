@@ -12,8 +12,21 @@
 #include "platform/backend.h"
 
 // Keys without a character, as the terminal names them.
-enum TERM_KEY { TK_UP, TK_DOWN, TK_LEFT, TK_RIGHT, TK_HOME, TK_END, TK_PGUP, TK_PGDN, TK_INS, TK_DEL,
-               TK_F1, TK_F12 = TK_F1 + 11, TK_COUNT };
+enum TERM_KEY {
+    TK_UP,
+    TK_DOWN,
+    TK_LEFT,
+    TK_RIGHT,
+    TK_HOME,
+    TK_END,
+    TK_PGUP,
+    TK_PGDN,
+    TK_INS,
+    TK_DEL,
+    TK_F1,
+    TK_F12 = TK_F1 + 11,
+    TK_COUNT
+};
 // The PC key for a terminal key with an xterm modifier number
 // (1 + shift 1, alt 2, ctrl 4; 0 for none).
 KEY_EVENT term_key(int key, int mod);

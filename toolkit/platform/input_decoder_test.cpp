@@ -40,10 +40,10 @@ std::string show(const std::vector<KEY>& keys) {
 }
 
 const KEY Up{K_UP, 72}, Down{K_DOWN, 80}, Home{K_HOME, 71}, END{K_END, 79}, Ins{K_INS, 82},
-    Del{K_DEL, 83}, PgUp{K_PGUP, 73}, PgDn{K_PGDN, 81}, F1{K_F1, 59}, F5{K_F5, 63},
-    F12{261, 134}, Esc{27, 1}, Enter{13, 28}, CtrlLeft{K_CTRL_LEFT, 115},
-    CtrlRight{K_CTRL_RIGHT, 116}, AltX{45 + 127, 45}, Alt1{120 + 127, 120}, AltUp{152 + 127, 152},
-    ShiftF1{84 + 127, 84}, CtrlPgUp{132 + 127, 132}, BackTab{15 + 127, 15};
+    Del{K_DEL, 83}, PgUp{K_PGUP, 73}, PgDn{K_PGDN, 81}, F1{K_F1, 59}, F5{K_F5, 63}, F12{261, 134},
+    Esc{27, 1}, Enter{13, 28}, CtrlLeft{K_CTRL_LEFT, 115}, CtrlRight{K_CTRL_RIGHT, 116},
+    AltX{45 + 127, 45}, Alt1{120 + 127, 120}, AltUp{152 + 127, 152}, ShiftF1{84 + 127, 84},
+    CtrlPgUp{132 + 127, 132}, BackTab{15 + 127, 15};
 
 TEST(InputDecoder, KeySequencesOfEachTerminal) {
     struct CASE {
@@ -55,9 +55,15 @@ TEST(InputDecoder, KeySequencesOfEachTerminal) {
     const CASE cases[] = {
         {"xterm cursor keys", {"\033[A\033OA\033[H\033[F"}, 0, {Up, Up, Home, END}},
         {"xterm function keys", {"\033OP\033[15~\033[24~"}, 0, {F1, F5, F12}},
-        {"xterm modifiers", {"\033[1;5D\033[1;2P\033[1;3A\033[5;5~"}, 0, {CtrlLeft, ShiftF1, AltUp, CtrlPgUp}},
+        {"xterm modifiers",
+         {"\033[1;5D\033[1;2P\033[1;3A\033[5;5~"},
+         0,
+         {CtrlLeft, ShiftF1, AltUp, CtrlPgUp}},
         {"xterm back tab", {"\033[Z"}, 0, {BackTab}},
-        {"vt220 editing keys", {"\033[1~\033[4~\033[2~\033[3~\033[5~\033[6~"}, 0, {Home, END, Ins, Del, PgUp, PgDn}},
+        {"vt220 editing keys",
+         {"\033[1~\033[4~\033[2~\033[3~\033[5~\033[6~"},
+         0,
+         {Home, END, Ins, Del, PgUp, PgDn}},
         {"vt220 F1", {"\033[11~"}, 0, {F1}},
         {"linux console F1 F5", {"\033[[A\033[[E"}, 0, {F1, F5}},
         {"rxvt home end", {"\033[7~\033[8~"}, 0, {Home, END}},
@@ -66,7 +72,10 @@ TEST(InputDecoder, KeySequencesOfEachTerminal) {
         {"alt letters and digits", {"\033x\033X\0331"}, 0, {AltX, AltX, Alt1}},
         {"alt before a cursor key", {"\033\033[A"}, 0, {AltUp}},
         {"meta sets the top bit", {"\xf8"}, 0, {AltX}},
-        {"plain and control bytes", {"a\r\t\x7f\x08\x01"}, 0, {{'a', 30}, Enter, {9, 15}, {8, 14}, {8, 14}, {1, 30}}},
+        {"plain and control bytes",
+         {"a\r\t\x7f\x08\x01"},
+         0,
+         {{'a', 30}, Enter, {9, 15}, {8, 14}, {8, 14}, {1, 30}}},
         {"utf-8 to code page 437", {"\xc3\xa9\xc3\xbc"}, 0, {{130, 0}, {129, 0}}},
         {"utf-8 outside code page 437", {"\xe2\x82\xac"}, 0, {}},
         {"utf-8 split", {"\xc3", "\xa9"}, 5, {{130, 0}}},
@@ -79,7 +88,10 @@ TEST(InputDecoder, KeySequencesOfEachTerminal) {
         {"terminal replies are no keys", {"\033[?1;2c\033[>0;1;0c"}, 0, {}},
         {"cut sequence at the timeout", {"\033[1;5"}, 0, {}},
         {"mouse report is no key", {"\033[<0;5;7M\033[<0;5;7m"}, 0, {}},
-        {"wheel gives three lines", {"\033[<64;1;1M\033[<65;1;1M"}, 0, {Up, Up, Up, Down, Down, Down}},
+        {"wheel gives three lines",
+         {"\033[<64;1;1M\033[<65;1;1M"},
+         0,
+         {Up, Up, Up, Down, Down, Down}},
         {"wheel held while moving is no notch", {"\033[<96;1;1M"}, 0, {}},
     };
     for (const CASE& c : cases) {
@@ -93,7 +105,8 @@ TEST(InputDecoder, TerminalsOwnStringsComeFirst) {
     INPUT_DECODER d;
     d.add_sequence("\033[11^", term_key(TK_F1 + 1, 0)); // a terminal whose F2 looks like Ctrl+F1
     d.add_sequence("\033Oo", char_key('/'));
-    EXPECT_EQ(show(decode({"\033[11^\033Oo\033[12^"}, 0, d)), show({{K_F2, 60}, {'/', 53}, {95 + 127, 95}}));
+    EXPECT_EQ(show(decode({"\033[11^\033Oo\033[12^"}, 0, d)),
+              show({{K_F2, 60}, {'/', 53}, {95 + 127, 95}}));
 }
 
 TEST(InputDecoder, HeldBytesFallDue) {

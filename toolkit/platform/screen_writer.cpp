@@ -13,8 +13,8 @@
 namespace {
 
 // PC colour number to curses colour (curses numbers red and blue the other way).
-const short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                              COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+const short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 void to_cchar(const CELL_LOOK& l, cchar_t* out) {
     attr_t a = A_NORMAL;
@@ -36,8 +36,10 @@ CELL_LOOK cell_look(uint8_t ch, uint8_t at, bool mono, const COLOUR_MODEL& m) {
         if ((at & 0x77) == 0) {
             ch = ' ';
         } else {
-            if (bg == 7 && fg == 0) l.reverse = true;
-            else if (fg == 1 && bg == 0) l.underline = true;
+            if (bg == 7 && fg == 0)
+                l.reverse = true;
+            else if (fg == 1 && bg == 0)
+                l.underline = true;
             if (at & 8) l.bold = true;
         }
     } else if (m.colour) {
@@ -47,7 +49,8 @@ CELL_LOOK cell_look(uint8_t ch, uint8_t at, bool mono, const COLOUR_MODEL& m) {
         } else {
             if (fg & 8) l.bold = true;
             fg &= 7;
-            if (m.pair0_grey && fg == 7 && bg == 0) l.pair = 0;
+            if (m.pair0_grey && fg == 7 && bg == 0)
+                l.pair = 0;
             else {
                 int p = 1 + fg + 8 * bg;
                 l.pair = short(m.pair0_grey && p > 63 ? 8 : p);
@@ -67,9 +70,9 @@ const char* term_cap(const char* name) {
 }
 
 bool xterm_like(const char* term) {
-    static const char* const names[] = {"xterm", "tmux", "screen", "rxvt", "vte", "gnome",
-                                        "konsole", "alacritty", "kitty", "foot", "wezterm",
-                                        "st-", "putty", "iterm", "mintty"};
+    static const char* const names[] = {"xterm",   "tmux",    "screen",    "rxvt",  "vte",
+                                        "gnome",   "konsole", "alacritty", "kitty", "foot",
+                                        "wezterm", "st-",     "putty",     "iterm", "mintty"};
     if (!term) return false;
     for (const char* n : names)
         if (strncmp(term, n, strlen(n)) == 0) return true;
@@ -170,7 +173,8 @@ bool SCREEN_WRITER::draw(const SCREEN_STATE& s, bool force) {
             if (shadow_[size_t(y) * size_t(tcols) + size_t(x)] != want[x]) differs = true;
         }
         auto look = [&](int x, cchar_t* out) {
-            to_cchar(cell_look(uint8_t(want[x] & 0xFF), uint8_t(want[x] >> 8 & 0xFF), mono, model_), out);
+            to_cchar(cell_look(uint8_t(want[x] & 0xFF), uint8_t(want[x] >> 8 & 0xFF), mono, model_),
+                     out);
             if (counts[x] > 0) {
                 wchar_t wc[5] = {};
                 for (int k = 0; k < counts[x]; k++) wc[k] = wchar_t(codes[x][k]);
@@ -185,8 +189,10 @@ bool SCREEN_WRITER::draw(const SCREEN_STATE& s, bool force) {
             // A wide character takes two cells: the row is drawn whole, a
             // character at a time, so that curses knows where each one ends.
             if (!differs) continue;
-            if (wide) wide_rows_.insert(y);
-            else wide_rows_.erase(y);
+            if (wide)
+                wide_rows_.insert(y);
+            else
+                wide_rows_.erase(y);
             for (int x = 0; x < tcols; x++) {
                 shadow_[size_t(y) * size_t(tcols) + size_t(x)] = want[x];
                 if (counts[x] < 0) continue;

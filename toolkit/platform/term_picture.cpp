@@ -54,8 +54,9 @@ std::string TERM_PICTURE::draw(const PICTURE& p, const TERM_GEOMETRY& g) {
     ChafaPixelMode pm = pixel_mode(info_);
     chafa_canvas_config_set_pixel_mode(config, pm);
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE |
-                                                          CHAFA_SYMBOL_TAG_SOLID));
+    chafa_symbol_map_add_by_tags(
+        symbols,
+        ChafaSymbolTags(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
     chafa_canvas_config_set_symbol_map(config, symbols);
     ChafaCanvas* canvas = chafa_canvas_new(config);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, p.rgb, p.width, p.height, p.width * 3);
@@ -91,4 +92,3 @@ std::string TERM_PICTURE::clear() {
     if (available() && pixel_mode(info_) == CHAFA_PIXEL_MODE_KITTY) s = "\033_Ga=d\033\\";
     return s + "\033[0m\033[2J";
 }
-

@@ -20,8 +20,8 @@ volatile sig_atomic_t g_tstp = 0; // Ctrl+Z waiting to be acted on
 const int kFaultSigs[5] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_old_fault[5];
 // The signals we take, and what they did before, put back when we finish.
-const int kOurSigs[12] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH,
-                          SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int kOurSigs[12] = {SIGINT,   SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT,
+                          SIGWINCH, SIGSEGV, SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
 struct sigaction g_old_action[12];
 bool g_handlers = false;
 

@@ -23,8 +23,8 @@ void term_set_active(bool on);
 void term_set_in_child(bool on);
 
 // Events the handlers noted, each taken once.
-bool term_take_stop();   // Ctrl+Z waits to be acted on
-bool term_take_cont();   // continued after a stop
-bool term_take_winch();  // the window changed size
+bool term_take_stop();  // Ctrl+Z waits to be acted on
+bool term_take_cont();  // continued after a stop
+bool term_take_winch(); // the window changed size
 // Ctrl+Z acted on: stops here, returns when continued.
 void term_stop_now();

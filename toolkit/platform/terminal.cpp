@@ -41,16 +41,15 @@ struct CAP_KEY {
     int mod;
 };
 const CAP_KEY kCaps[] = {
-    {"kcuu1", TK_UP, 0},   {"kcud1", TK_DOWN, 0}, {"kcub1", TK_LEFT, 0}, {"kcuf1", TK_RIGHT, 0},
-    {"khome", TK_HOME, 0}, {"kend", TK_END, 0},   {"kpp", TK_PGUP, 0},   {"knp", TK_PGDN, 0},
-    {"kich1", TK_INS, 0},  {"kdch1", TK_DEL, 0},  {"ka1", TK_HOME, 0},   {"ka3", TK_PGUP, 0},
-    {"kc1", TK_END, 0},    {"kc3", TK_PGDN, 0},
-    {"kf1", TK_F1, 0},     {"kf2", TK_F1 + 1, 0}, {"kf3", TK_F1 + 2, 0}, {"kf4", TK_F1 + 3, 0},
-    {"kf5", TK_F1 + 4, 0}, {"kf6", TK_F1 + 5, 0}, {"kf7", TK_F1 + 6, 0}, {"kf8", TK_F1 + 7, 0},
-    {"kf9", TK_F1 + 8, 0}, {"kf10", TK_F1 + 9, 0}, {"kf11", TK_F1 + 10, 0}, {"kf12", TK_F1 + 11, 0},
-    {"kLFT5", TK_LEFT, 5}, {"kRIT5", TK_RIGHT, 5}, {"kUP5", TK_UP, 5},   {"kDN5", TK_DOWN, 5},
-    {"kHOM5", TK_HOME, 5}, {"kEND5", TK_END, 5},  {"kPRV5", TK_PGUP, 5}, {"kNXT5", TK_PGDN, 5},
-    {"kIC5", TK_INS, 5},   {"kDC5", TK_DEL, 5},
+    {"kcuu1", TK_UP, 0},     {"kcud1", TK_DOWN, 0},   {"kcub1", TK_LEFT, 0}, {"kcuf1", TK_RIGHT, 0},
+    {"khome", TK_HOME, 0},   {"kend", TK_END, 0},     {"kpp", TK_PGUP, 0},   {"knp", TK_PGDN, 0},
+    {"kich1", TK_INS, 0},    {"kdch1", TK_DEL, 0},    {"ka1", TK_HOME, 0},   {"ka3", TK_PGUP, 0},
+    {"kc1", TK_END, 0},      {"kc3", TK_PGDN, 0},     {"kf1", TK_F1, 0},     {"kf2", TK_F1 + 1, 0},
+    {"kf3", TK_F1 + 2, 0},   {"kf4", TK_F1 + 3, 0},   {"kf5", TK_F1 + 4, 0}, {"kf6", TK_F1 + 5, 0},
+    {"kf7", TK_F1 + 6, 0},   {"kf8", TK_F1 + 7, 0},   {"kf9", TK_F1 + 8, 0}, {"kf10", TK_F1 + 9, 0},
+    {"kf11", TK_F1 + 10, 0}, {"kf12", TK_F1 + 11, 0}, {"kLFT5", TK_LEFT, 5}, {"kRIT5", TK_RIGHT, 5},
+    {"kUP5", TK_UP, 5},      {"kDN5", TK_DOWN, 5},    {"kHOM5", TK_HOME, 5}, {"kEND5", TK_END, 5},
+    {"kPRV5", TK_PGUP, 5},   {"kNXT5", TK_PGDN, 5},   {"kIC5", TK_INS, 5},   {"kDC5", TK_DEL, 5},
 };
 
 uint64_t mono_ms() {
@@ -123,7 +122,7 @@ private:
 
     SCREEN* screen_ = nullptr;
     struct termios shell_tio_ {}; // the terminal as we found it
-    bool open_ = false; // curses started and not yet finished
+    bool open_ = false;           // curses started and not yet finished
     bool in_child_ = false;
     bool mouse_ok_ = false;
     SCREEN_WRITER writer_;
@@ -194,7 +193,8 @@ bool TERMINAL::open() {
     mouse_ok_ = !mouse_off && (term_cap("kmous") != nullptr || xterm_like(term));
 
     // CAN ends any escape sequence cut short; then all we turned on, off.
-    std::string restore = "\030\033[?1003l\033[?1002l\033[?1000l\033[?1006l" + writer_.restore_bytes();
+    std::string restore =
+        "\030\033[?1003l\033[?1002l\033[?1000l\033[?1006l" + writer_.restore_bytes();
     term_restore_state(g_keys_fd, shell_tio_, restore);
     term_signals_take();
     // A size change that came before the handler was in place is taken now.
@@ -211,7 +211,8 @@ bool TERMINAL::open() {
         if (s && s[0] == '\033' && s[1]) decoder_.add_sequence(s, term_key(c.key, c.mod));
     }
     if (const char* s = term_cap("kcbt"); s && s[0] == '\033') decoder_.add_sequence(s, kBackTab);
-    if (const char* s = term_cap("kent"); s && s[0] == '\033') decoder_.add_sequence(s, char_key(13));
+    if (const char* s = term_cap("kent"); s && s[0] == '\033')
+        decoder_.add_sequence(s, char_key(13));
 
     // A clear screen until the program draws.
     erase();
@@ -251,8 +252,10 @@ void TERMINAL::send_modes() {
 
 void TERMINAL::tracking(bool on) {
     if (!mouse_ok_ || !open_) return;
-    if (on) term_write("\033[?1003h\033[?1006h", 16);
-    else if (tracking_on_) term_write("\033[?1006l\033[?1003l", 16);
+    if (on)
+        term_write("\033[?1003h\033[?1006h", 16);
+    else if (tracking_on_)
+        term_write("\033[?1006l\033[?1003l", 16);
     tracking_on_ = on;
     decoder_.set_old_mouse(on);
 }
@@ -277,8 +280,10 @@ void TERMINAL::present(const SCREEN_STATE& state) {
     last_cells_.assign(s.cells, s.cells + n);
     last_ = s;
     last_.cells = last_cells_.data();
-    if (s.text) last_text_.assign(s.text, s.text + n / 2);
-    else last_text_.clear();
+    if (s.text)
+        last_text_.assign(s.text, s.text + n / 2);
+    else
+        last_text_.clear();
     last_.text = s.text ? last_text_.data() : nullptr;
     have_last_ = true;
     // Under a picture the text waits to be shown when the picture goes.
@@ -300,9 +305,12 @@ void TERMINAL::take_back() {
     decoder_.set_old_mouse(false);
     writer_.forget_cursor();
     refresh(); // curses resumes: program modes, keypad, alternate screen
-    if (picture_on_) show_picture(picture_shown_);
-    else if (have_last_) draw(true);
-    else send_modes();
+    if (picture_on_)
+        show_picture(picture_shown_);
+    else if (have_last_)
+        draw(true);
+    else
+        send_modes();
 }
 
 void TERMINAL::handle_signals() {
@@ -321,8 +329,10 @@ void TERMINAL::handle_signals() {
         if (rows() != reported_rows_ || cols() != reported_cols_) size_changed_ = true;
         reported_rows_ = rows();
         reported_cols_ = cols();
-        if (picture_on_) show_picture(picture_shown_);
-        else if (have_last_) draw(true);
+        if (picture_on_)
+            show_picture(picture_shown_);
+        else if (have_last_)
+            draw(true);
     }
 }
 
@@ -430,7 +440,8 @@ void TERMINAL::idle_wait() {
         return;
     }
     uint64_t now = mono_ms();
-    int wait = kIdleWaitMs - int(now - last_poll_ < uint64_t(kIdleWaitMs) ? now - last_poll_ : kIdleWaitMs);
+    int wait = kIdleWaitMs -
+               int(now - last_poll_ < uint64_t(kIdleWaitMs) ? now - last_poll_ : kIdleWaitMs);
     pump(wait);
     last_poll_ = mono_ms();
 }

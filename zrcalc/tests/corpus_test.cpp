@@ -23,9 +23,12 @@ TABLE parse_csv(const std::string& text) {
     for (size_t i = 0; i < text.size(); i++) {
         char c = text[i];
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
-            else if (c == '"') quoted = false;
-            else field += c;
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                field += c;
         } else if (c == '"') {
             quoted = in_field = true;
         } else if (c == ',') {
@@ -57,9 +60,12 @@ double shown_value(const std::string& text, double* half_unit) {
     std::string digits;
     bool negative = false, percent = false;
     for (char c : text) {
-        if (c == '(') negative = true;
-        else if (c == '%') percent = true;
-        else if (c != '$' && c != ',' && c != ')') digits += c;
+        if (c == '(')
+            negative = true;
+        else if (c == '%')
+            percent = true;
+        else if (c != '$' && c != ',' && c != ')')
+            digits += c;
     }
     size_t e = digits.find_first_of("eE");
     std::string mantissa = digits.substr(0, e);
@@ -98,7 +104,8 @@ TEST_P(Corpus, ShownCellsAgreeWithWks2csv) {
             if (col == last) return true; // the contents line and wks2csv take the first
             last = col;
             std::string theirs = size_t(r + 1) < csv.size() && size_t(col) < csv[r + 1].size()
-                                     ? csv[r + 1][col] : "";
+                                     ? csv[r + 1][col]
+                                     : "";
             RECORD rec = fetch_record(calc, offset, FETCH_GRID);
             int width = col_w(calc, col);
             char line[LINE_SIZE];
@@ -114,10 +121,12 @@ TEST_P(Corpus, ShownCellsAgreeWithWks2csv) {
                 labels++;
                 return true;
             }
-            if (rec.opcode == OP_INTEGER) format_integer(line, 0, width, rec.body, rec.len);
+            if (rec.opcode == OP_INTEGER)
+                format_integer(line, 0, width, rec.body, rec.len);
             else if (rec.opcode == OP_NUMBER || rec.opcode == OP_FORMULA)
                 format_number(line, 0, width, rec.body, rec.len);
-            else return true;
+            else
+                return true;
             std::string shown = trim(std::string(line, size_t(width)));
             if (shown.empty() || shown.find('*') != std::string::npos) {
                 cut++;
@@ -168,8 +177,8 @@ TEST_P(Corpus, CsvAgreesWithWks2csvAndTheGrid) {
     auto ours = [&](const char* word) {
         int status = -1;
         // The kind of sheet comes from the name's first ".": the bare name, then.
-        std::string out = capture({zrtest::bin("zrcalc"), word, base_name(path)}, &status,
-                                  dir_name(path));
+        std::string out =
+            capture({zrtest::bin("zrcalc"), word, base_name(path)}, &status, dir_name(path));
         EXPECT_EQ(status, 0) << word;
         EXPECT_NE(out.find("\r\n"), std::string::npos) << word;
         std::erase(out, '\r');
@@ -224,7 +233,8 @@ TEST_P(Corpus, CsvAgreesWithWks2csvAndTheGrid) {
             build_grid_line(calc, i, line);
             int x = 0;
             for (int c = 0; c <= calc.right_col; x += col_w(calc, c), c++) {
-                std::string grid = trim(std::string(line + x, size_t(std::min(col_w(calc, c), 76 - x))));
+                std::string grid =
+                    trim(std::string(line + x, size_t(std::min(col_w(calc, c), 76 - x))));
                 std::string csv_cell = cell(shown, size_t(calc.top_row + i), size_t(c));
                 std::string where = std::string(GetParam().name) + " row " +
                                     std::to_string(calc.top_row + i + 1) + " column " +
@@ -234,20 +244,22 @@ TEST_P(Corpus, CsvAgreesWithWks2csvAndTheGrid) {
                 if (csv_cell.empty() || grid.find('*') != std::string::npos) continue;
                 // A label of the column to the left may run on into this one.
                 EXPECT_TRUE(csv_cell.find(grid) != std::string::npos ||
-                            grid.find(csv_cell) != std::string::npos) << where;
+                            grid.find(csv_cell) != std::string::npos)
+                    << where;
             }
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Worksheets, Corpus,
-                         ::testing::Values(CORPUS_SHEET{"KSBASE.WK1", V_LOTUS}, CORPUS_SHEET{"KSBASE.WQ1", V_WQ1},
-                                           CORPUS_SHEET{"PEYNEVAL.WK1", V_LOTUS}, CORPUS_SHEET{"PF.WK1", V_LOTUS},
-                                           CORPUS_SHEET{"PFVALUES.WK1", V_LOTUS},
-                                           CORPUS_SHEET{"TESTLOTU.WKS", V_LOTUS}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n) if (c == '.') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Worksheets, Corpus,
+    ::testing::Values(CORPUS_SHEET{"KSBASE.WK1", V_LOTUS}, CORPUS_SHEET{"KSBASE.WQ1", V_WQ1},
+                      CORPUS_SHEET{"PEYNEVAL.WK1", V_LOTUS}, CORPUS_SHEET{"PF.WK1", V_LOTUS},
+                      CORPUS_SHEET{"PFVALUES.WK1", V_LOTUS}, CORPUS_SHEET{"TESTLOTU.WKS", V_LOTUS}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (c == '.') c = '_';
+        return n;
+    });
 
 } // namespace

@@ -34,7 +34,11 @@ std::string mixed_sheet() {
     w.label(0, 0, "a,b").label(1, 0, "say \"hi\"", '^').number(3, 0, 0.1, fmt(0, 2));
     w.number(0, 2, 1234567.891, fmt(2, 2)).number(1, 2, 123456.0, fmt(0, 0));
     w.formula(3, 2, 1.0 / 3, fmt(7, 1)).integer(0, 3, -7, fmt(3, 0)).number(1, 3, 35249, fmt(7, 9));
-    w.number(3, 3, 3, fmt(7, 0)).label(2, 3, "\x80" "a", '\'');
+    w.number(3, 3, 3, fmt(7, 0))
+        .label(2, 3,
+               "\x80"
+               "a",
+               '\'');
     return w.eof().bytes;
 }
 
@@ -48,13 +52,15 @@ TEST(Export, CsvShownAndRaw) {
          "\"a,b\",\"say \"\"hi\"\"\",,0.10\r\n"
          ",,,\r\n"
          "\"$1,234,567.89\",123456,,0.333333\r\n"
-         "-700%,07/03/96,\xC3\x87" "a,+++\r\n"},
+         "-700%,07/03/96,\xC3\x87"
+         "a,+++\r\n"},
         // Values: the shortest text that reads back, labels bare, formulas' results.
         {{"--csv=raw"},
          "\"a,b\",\"say \"\"hi\"\"\",,0.1\r\n"
          ",,,\r\n"
          "1234567.891,123456,,0.3333333333333333\r\n"
-         "-7,35249,\xC3\x87" "a,3\r\n"},
+         "-7,35249,\xC3\x87"
+         "a,3\r\n"},
     };
     for (auto& c : t) {
         OUT o = export_sheet(mixed_sheet(), c.words);
@@ -85,7 +91,8 @@ TEST(Export, DumpMatchesTheScreens) {
     ASSERT_EQ(o.status, 0);
     std::string dir = zrtest::scratch_dir();
     zrtest::write_file(dir + "/SHEET.WK1", bytes);
-    zrtest::RUN run = zrtest::run("zrcalc", {"SHEET.WK1"}, "dump\nkey PgDn\ndump\nkey Esc\n", {}, dir);
+    zrtest::RUN run =
+        zrtest::run("zrcalc", {"SHEET.WK1"}, "dump\nkey PgDn\ndump\nkey Esc\n", {}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(o.text, zrtest::rows_as_lines(run.dumps.at(0), 3, 24) +
                           zrtest::rows_as_lines(run.dumps.at(1), 3, 24));

@@ -16,11 +16,11 @@ struct CASE {
     const char* what;
     CELL cell;
     uint8_t fmt;
-    double value;  // INT and NUM
+    double value; // INT and NUM
     int width;
-    std::string expect;  // from x = 2 on; the line is dots elsewhere
+    std::string expect; // from x = 2 on; the line is dots elsewhere
     VARIANT variant = V_LOTUS;
-    const char* text = "";  // LBL
+    const char* text = ""; // LBL
     char prefix = '\'';
 };
 
@@ -31,17 +31,23 @@ uint8_t F(int type, int low) { return uint8_t(type << 4 | low); }
 
 std::string format_case(const CASE& c) {
     wks::WRITER w(c.variant == V_WQ1 ? wks::WQ1 : wks::WK1);
-    if (c.cell == INT) w.integer(0, 0, int(c.value), c.fmt);
-    else if (c.cell == NUM) w.number(0, 0, c.value, c.fmt);
-    else w.label(0, 0, c.text, c.prefix, c.fmt);
+    if (c.cell == INT)
+        w.integer(0, 0, int(c.value), c.fmt);
+    else if (c.cell == NUM)
+        w.number(0, 0, c.value, c.fmt);
+    else
+        w.label(0, 0, c.text, c.prefix, c.fmt);
     const std::string& rec = w.bytes;
     const uint8_t* body = reinterpret_cast<const uint8_t*>(rec.data()) + 4;
     int len = int(rec.size()) - 4;
     char line[LINE_SIZE];
     memset(line, '.', sizeof line);
-    if (c.cell == INT) format_integer(line, 2, c.width, body, len);
-    else if (c.cell == NUM) format_number(line, 2, c.width, body, len);
-    else format_label(line, 2, c.width, body, len, c.variant);
+    if (c.cell == INT)
+        format_integer(line, 2, c.width, body, len);
+    else if (c.cell == NUM)
+        format_number(line, 2, c.width, body, len);
+    else
+        format_label(line, 2, c.width, body, len, c.variant);
     EXPECT_EQ(std::string(line, 2), "..") << c.what << ": wrote left of its column";
     return std::string(line + 2, c.expect.size());
 }
@@ -150,8 +156,9 @@ TEST(Format, InsertCommas) {
         const char* in;
         int decimals;
         const char* out;
-    } t[] = {{"1234567", 0, "1,234,567"}, {"-123456.00", 2, "-123,456.00"}, {"-123", 0, "-123"},
-             {"123", 0, "123"},           {"1000", 0, "1,000"},              {"nan", 2, "nan"},
+    } t[] = {{"1234567", 0, "1,234,567"}, {"-123456.00", 2, "-123,456.00"},
+             {"-123", 0, "-123"},         {"123", 0, "123"},
+             {"1000", 0, "1,000"},        {"nan", 2, "nan"},
              {"-inf", 0, "-inf"},         {"12.5", 3, "12.5"}};
     for (auto& c : t) {
         char buf[64];

@@ -58,9 +58,12 @@ TEST(Reader, VariantFromTheName) {
         const char* in;
         VARIANT v;
         const char* shown;
-    } t[] = {{"sheet.wq1", V_WQ1, "sheet.WQ1"},   {"SHEET.WR1", V_WR1, "SHEET.WR1"},
-             {"a.wk1", V_LOTUS, "a.WK1"},         {"noext", V_LOTUS, "noext"},
-             {"my.dir/s.wq1", V_LOTUS, "my.DIR/S.WQ1"}, {"s.wq1.bak", V_LOTUS, "s.WQ1.BAK"}};
+    } t[] = {{"sheet.wq1", V_WQ1, "sheet.WQ1"},
+             {"SHEET.WR1", V_WR1, "SHEET.WR1"},
+             {"a.wk1", V_LOTUS, "a.WK1"},
+             {"noext", V_LOTUS, "noext"},
+             {"my.dir/s.wq1", V_LOTUS, "my.DIR/S.WQ1"},
+             {"s.wq1.bak", V_LOTUS, "s.WQ1.BAK"}};
     for (auto& c : t) {
         char name[64];
         strcpy(name, c.in);
@@ -162,7 +165,13 @@ TEST(Reader, RecordsStraddlingTheWindow) {
 TEST(Reader, ColumnsInAscendingOrder) {
     HELD_CALC calc;
     WRITER w;
-    w.bof().dimensions(5, 2).integer(5, 1, 5).integer(3, 1, 3).integer(0, 1, 0).integer(1, 1, 1).eof();
+    w.bof()
+        .dimensions(5, 2)
+        .integer(5, 1, 5)
+        .integer(3, 1, 3)
+        .integer(0, 1, 0)
+        .integer(1, 1, 1)
+        .eof();
     ASSERT_EQ(load(calc, w.bytes), HEADER_OK);
     EXPECT_EQ(columns(calc, 1), (std::vector<int>{0, 1, 3, 5}));
 }
@@ -171,7 +180,13 @@ TEST(Reader, RepeatedColumns) {
     HELD_CALC calc;
     // A later column-0 record replaces the earlier; other columns keep both, in file order.
     WRITER w;
-    w.bof().dimensions(3, 2).integer(0, 0, 1).integer(2, 0, 20).integer(0, 0, 2).integer(2, 0, 21).eof();
+    w.bof()
+        .dimensions(3, 2)
+        .integer(0, 0, 1)
+        .integer(2, 0, 20)
+        .integer(0, 0, 2)
+        .integer(2, 0, 21)
+        .eof();
     ASSERT_EQ(load(calc, w.bytes), HEADER_OK);
     EXPECT_EQ(columns(calc, 0), (std::vector<int>{0, 2, 2}));
     EXPECT_EQ(cell(calc, 0, 0), "2");
@@ -230,7 +245,8 @@ TEST(Reader, FetchSlidesBothWays) {
     HELD_CALC calc;
     WRITER w;
     w.bof().dimensions(1, 999);
-    for (int r = 0; r < 1000; r++) w.number(0, r, r).label(1, r, std::string(100, char('a' + r % 26)));
+    for (int r = 0; r < 1000; r++)
+        w.number(0, r, r).label(1, r, std::string(100, char('a' + r % 26)));
     w.eof();
     ASSERT_EQ(load(calc, w.bytes), HEADER_OK);
     for (int r : {999, 0, 500, 499, 998, 1, 777}) {

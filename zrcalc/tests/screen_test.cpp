@@ -14,8 +14,7 @@ using zrtest::pad80;
 
 const std::vector<std::string> colour_words = {"112", "31", "25", "113", "79"};
 
-const std::string menu =
-    "ESC EXIT│Up     │Dn     │PgUp   │PgDn   │◄───  │───►   │";
+const std::string menu = "ESC EXIT│Up     │Dn     │PgUp   │PgDn   │◄───  │───►   │";
 
 // Runs zrcalc on the sheet, saved under `name`, with all colour words unless bare.
 zrtest::RUN show(const std::string& bytes, const std::string& script,
@@ -71,7 +70,8 @@ TEST(Screen, FirstScreen) {
     const zrtest::DUMP& d = run.dumps.at(0);
     EXPECT_EQ(d.row(1), pad80(menu));
     EXPECT_EQ(d.row(2), pad80("A1:   0"));
-    EXPECT_EQ(d.row(3), pad80("        A        B        C        D        E        F        G        H"));
+    EXPECT_EQ(d.row(3),
+              pad80("        A        B        C        D        E        F        G        H"));
     EXPECT_EQ(d.row(4), pad80(grid_row(0, 0)));
     EXPECT_EQ(d.row(24), pad80(grid_row(20, 0)));
     EXPECT_EQ(d.row(25), pad80("SHEET.WK1"));
@@ -95,8 +95,8 @@ TEST(Screen, FirstScreen) {
 }
 
 TEST(Screen, BareNameUsesDefaultsAndClearsOnLeaving) {
-    zrtest::RUN run = show(grid_sheet(3, 3), "dump\nkey Esc\n", "bare.wk1", true,
-                           {{"ZR_ROWS", "30"}});
+    zrtest::RUN run =
+        show(grid_sheet(3, 3), "dump\nkey Esc\n", "bare.wk1", true, {{"ZR_ROWS", "30"}});
     ASSERT_EQ(run.status, 0) << run.err;
     const zrtest::DUMP& d = run.dumps.at(0);
     EXPECT_EQ(d.row(30), pad80("bare.WK1"));
@@ -150,7 +150,8 @@ TEST(Screen, UpScrollsBackDown) {
 }
 
 TEST(Screen, ThreeRowSheet) {
-    zrtest::RUN run = show(grid_sheet(3, 3), keys("Down", 25) + "dump\nkey PgDn\nkey PgUp\ndump\nkey Esc\n");
+    zrtest::RUN run =
+        show(grid_sheet(3, 3), keys("Down", 25) + "dump\nkey PgDn\nkey PgUp\ndump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const zrtest::DUMP& d = run.dumps[0];
     EXPECT_EQ(d.row(4), pad80(number_col(1) + cells9({"0", "1", "2"})));
@@ -162,7 +163,8 @@ TEST(Screen, ThreeRowSheet) {
 }
 
 TEST(Screen, PageDownNearTheEnd) {
-    zrtest::RUN run = show(grid_sheet(30, 8), "key PgDn\ndump\nkey PgDn\ndump\nkey PgUp\ndump\nkey Esc\n");
+    zrtest::RUN run =
+        show(grid_sheet(30, 8), "key PgDn\ndump\nkey PgDn\ndump\nkey PgUp\ndump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(4), pad80(grid_row(9, 0)));
     EXPECT_EQ(run.dumps[0].row(24), pad80(grid_row(29, 0)));
@@ -184,8 +186,9 @@ TEST(Screen, LastRowZeroScrollsTo8193) {
 }
 
 TEST(Screen, RightAtTheEdgeAndLeftAtA) {
-    zrtest::RUN run = show(grid_sheet(2, 30), "dump\nkey Left\ndump\n" + keys("Right", 7) +
-                                                  "dump\nkey Right\ndump\nkey Right\ndump\nkey Esc\n");
+    zrtest::RUN run =
+        show(grid_sheet(2, 30), "dump\nkey Left\ndump\n" + keys("Right", 7) +
+                                    "dump\nkey Right\ndump\nkey Right\ndump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[1].text, run.dumps[0].text);
     EXPECT_EQ(run.dumps[1].attr, run.dumps[0].attr);
@@ -193,7 +196,8 @@ TEST(Screen, RightAtTheEdgeAndLeftAtA) {
     EXPECT_EQ(run.dumps[2].attr_at(68, 4), 79);
     // The view moves one column; the cursor stays on H, one place further left.
     const zrtest::DUMP& moved = run.dumps[3];
-    EXPECT_EQ(moved.row(3), pad80("        B        C        D        E        F        G        H        I"));
+    EXPECT_EQ(moved.row(3),
+              pad80("        B        C        D        E        F        G        H        I"));
     EXPECT_EQ(moved.row(4), pad80(grid_row(0, 1)));
     EXPECT_EQ(moved.row(2), pad80("H1:   7"));
     EXPECT_EQ(moved.attr_at(59, 4), 79);
@@ -204,8 +208,8 @@ TEST(Screen, RightAtTheEdgeAndLeftAtA) {
 
 TEST(Screen, ColumnAB) {
     // Each Right at the edge moves the view; the next one moves the cursor.
-    zrtest::RUN run = show(grid_sheet(2, 30), keys("Right", 47) + "dump\n" + keys("Right", 100) +
-                                                  "dump\nkey Esc\n");
+    zrtest::RUN run = show(grid_sheet(2, 30),
+                           keys("Right", 47) + "dump\n" + keys("Right", 100) + "dump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(2), pad80("AB1:   27"));
     EXPECT_EQ(run.dumps[0].row(3),
@@ -218,7 +222,10 @@ TEST(Screen, ColumnAB) {
 TEST(Screen, WidthNoteAndContents) {
     WRITER w;
     w.bof().dimensions(3, 9).window(9).colwidth(1, 12);
-    w.label(0, 0, "Sales").number(1, 6, 1234.5, 0x82).integer(2, 6, 12, 0x81).formula(3, 6, 2, 0x00);
+    w.label(0, 0, "Sales")
+        .number(1, 6, 1234.5, 0x82)
+        .integer(2, 6, 12, 0x81)
+        .formula(3, 6, 2, 0x00);
     w.label(1, 1, "\"quoted\"", '"').eof();
     zrtest::RUN run = show(w.bytes, "dump\nkey Right\n" + keys("Down", 6) +
                                         "dump\nkey Right\ndump\nkey Right\ndump\nkey Up\n" +
@@ -241,7 +248,11 @@ TEST(Screen, WidthNoteAndContents) {
 TEST(Screen, Wq1AndWk1LabelsAlike) {
     auto sheet = [](wks::KIND k) {
         WRITER w(k);
-        w.bof().dimensions(3, 2).label(0, 0, "Left side").label(2, 0, "ab", '^').label(3, 0, "=", '\\');
+        w.bof()
+            .dimensions(3, 2)
+            .label(0, 0, "Left side")
+            .label(2, 0, "ab", '^')
+            .label(3, 0, "=", '\\');
         w.number(1, 1, 2.5, 0x81).eof();
         return w.bytes;
     };
@@ -288,12 +299,11 @@ TEST(Screen, MouseClicksThatDoNothing) {
 }
 
 TEST(Screen, MouseClicksACellAndTheMenu) {
-    zrtest::RUN run = show(grid_sheet(30, 30),
-                           "wait 10\nmouse 15 5 left\nmouse 15 5\ndump\n"
-                           "mouse 80 24 left\nmouse 80 24\ndump\n"
-                           "mouse 36 1 left\nmouse 36 1\ndump\n"
-                           "mouse 45 1 left\nmouse 45 1\ndump\n"
-                           "mouse 3 1 left\nmouse 3 1\n");
+    zrtest::RUN run = show(grid_sheet(30, 30), "wait 10\nmouse 15 5 left\nmouse 15 5\ndump\n"
+                                               "mouse 80 24 left\nmouse 80 24\ndump\n"
+                                               "mouse 36 1 left\nmouse 36 1\ndump\n"
+                                               "mouse 45 1 left\nmouse 45 1\ndump\n"
+                                               "mouse 3 1 left\nmouse 3 1\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(2), pad80("B2:   101"));
     EXPECT_EQ(run.dumps[0].attr_at(14, 5), 79);
@@ -302,18 +312,20 @@ TEST(Screen, MouseClicksACellAndTheMenu) {
     EXPECT_EQ(run.dumps[1].row(2), pad80("H21:   2007"));
     EXPECT_EQ(run.dumps[2].row(4), pad80(grid_row(9, 0))); // PgDn
     EXPECT_EQ(run.dumps[3].row(2), pad80("G10:   906"));   // Left
-    EXPECT_EQ(run.last().event, "exit 0");                   // ESC EXIT
+    EXPECT_EQ(run.last().event, "exit 0");                 // ESC EXIT
 }
 
 TEST(Screen, HeldButtonOnTheMenuActsOnce) {
-    zrtest::RUN run = show(grid_sheet(100, 8), "wait 10\nmouse 36 1 left\nwait 2000\nmouse 36 1\ndump\nkey Esc\n");
+    zrtest::RUN run = show(grid_sheet(100, 8),
+                           "wait 10\nmouse 36 1 left\nwait 2000\nmouse 36 1\ndump\nkey Esc\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.dumps[0].row(4), pad80(grid_row(20, 0)));
 }
 
 TEST(Screen, Wr1KeepsTheGlobalWidth) {
     WRITER w(wks::WR1);
-    w.bof().dimensions(2, 1).window(9).colwidth(1, 12).integer(0, 0, 1).integer(1, 0, 2).integer(2, 0, 3);
+    w.bof().dimensions(2, 1).window(9).colwidth(1, 12).integer(0, 0, 1).integer(1, 0, 2).integer(
+        2, 0, 3);
     w.eof();
     zrtest::RUN run = show(w.bytes, "key Right\ndump\nkey Esc\n", "SHEET.wr1");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -361,7 +373,8 @@ TEST(Screen, Failures) {
         EXPECT_EQ(run.status, 255);
         EXPECT_NE(run.err.find("SHEET.WK1"), std::string::npos) << run.err;
         // The reading box stays; the cursor stays hidden.
-        EXPECT_EQ(run.last().row(7), pad80(std::string(18, ' ') + "│   Reading and processing spreadsheet.   │"));
+        EXPECT_EQ(run.last().row(7),
+                  pad80(std::string(18, ' ') + "│   Reading and processing spreadsheet.   │"));
         EXPECT_EQ(run.last().cursor_shape, "hidden");
     }
 }
@@ -379,9 +392,12 @@ TEST(Screen, RealLotusSheet) {
     ASSERT_EQ(run.status, 0) << run.err;
     const zrtest::DUMP& d = run.dumps[0];
     EXPECT_EQ(d.row(2), pad80("A1: [W5] 'OBSERV"));
-    EXPECT_EQ(d.row(3), pad80("      A        B        C       D    E  F     G    H   I      J        K"));
-    EXPECT_EQ(d.row(4), pad80("1   OBSERV   DATE       X      Y    SOTEXT DEPTH  R   LSF    KS      STERR"));
-    EXPECT_EQ(d.row(6), pad80("3   4001    07/03/96 683.38 3133.59 c l     32.0 3.0 46.7 0.149635 0.004492"));
+    EXPECT_EQ(d.row(3),
+              pad80("      A        B        C       D    E  F     G    H   I      J        K"));
+    EXPECT_EQ(d.row(4),
+              pad80("1   OBSERV   DATE       X      Y    SOTEXT DEPTH  R   LSF    KS      STERR"));
+    EXPECT_EQ(d.row(6),
+              pad80("3   4001    07/03/96 683.38 3133.59 c l     32.0 3.0 46.7 0.149635 0.004492"));
 }
 
 } // namespace
@@ -391,9 +407,10 @@ namespace {
 // A size change keeps the cursor's cell and the top-left cell; the top row
 // moves down only when the cursor's row no longer fits.
 TEST(Screen, ResizeKeepsTheCellAndTheTopLeft) {
-    zrtest::RUN run = show(grid_sheet(100, 20), keys("Right", 2) + keys("Down", 30) +
-                                                    "resize 25\ndump\nresize 50\ndump\nkey Esc\n",
-                           "SHEET.WK1", true, {{"ZR_ROWS", "40"}});
+    zrtest::RUN run =
+        show(grid_sheet(100, 20),
+             keys("Right", 2) + keys("Down", 30) + "resize 25\ndump\nresize 50\ndump\nkey Esc\n",
+             "SHEET.WK1", true, {{"ZR_ROWS", "40"}});
     ASSERT_EQ(run.status, 0) << run.err;
     struct EXPECT {
         int rows, top, cursor_row;
@@ -404,7 +421,8 @@ TEST(Screen, ResizeKeepsTheCellAndTheTopLeft) {
         ASSERT_EQ(d.rows, want[i].rows);
         EXPECT_EQ(d.row(1), pad80(menu));
         EXPECT_EQ(d.row(2).substr(0, 4), "C31:");
-        for (int r = 4; r < d.rows; r++) EXPECT_EQ(d.row(r), pad80(grid_row(want[i].top + r - 4, 0))) << r;
+        for (int r = 4; r < d.rows; r++)
+            EXPECT_EQ(d.row(r), pad80(grid_row(want[i].top + r - 4, 0))) << r;
         EXPECT_EQ(d.attr_at(23, want[i].cursor_row), 79);
         EXPECT_EQ(d.row(d.rows), pad80("SHEET.WK1"));
     }
@@ -440,15 +458,16 @@ TEST(Screen, Utf8LabelsByCells) {
         std::string row; // the grid line, trailing blanks dropped
         bool number_in_b = false;
     } cases[] = {
-        {"left, spilling into B", wks::WK1, '\'', spill, e_acute + han + "e" + mark + " spills over"},
+        {"left, spilling into B", wks::WK1, '\'', spill,
+         e_acute + han + "e" + mark + " spills over"},
         {"centred", wks::WK1, '^', e_acute + han, "   " + e_acute + han},
         {"right in Quattro Pro: the last cell blank halves a wide character", wks::WQ1, '"',
          han + han + han + han + han, han + han + han + han},
         {"repeated wide character: the odd cell blank", wks::WK1, '\\', han, han + han + han + han},
         {"wide character at the last cell of the grid", wks::WK1, '\'', std::string(75, 'a') + han,
          std::string(75, 'a')},
-        {"a number in B over a wide character's second cell", wks::WK1, '\'', "abcdefgh" + han + "xyz",
-         "abcdefgh        5", true},
+        {"a number in B over a wide character's second cell", wks::WK1, '\'',
+         "abcdefgh" + han + "xyz", "abcdefgh        5", true},
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
@@ -464,7 +483,8 @@ TEST(Screen, Utf8LabelsByCells) {
     // The contents line takes the same layout; with no setting every byte is a cell.
     WRITER w;
     w.bof().dimensions(2, 1).window(9).label(0, 0, spill).eof();
-    zrtest::RUN utf8 = show(w.bytes, "dump\nkey Esc\n", "SHEET.WK1", false, {{"ZR_CODEPAGE", "utf-8"}});
+    zrtest::RUN utf8 =
+        show(w.bytes, "dump\nkey Esc\n", "SHEET.WK1", false, {{"ZR_CODEPAGE", "utf-8"}});
     EXPECT_EQ(rtrim(utf8.dumps.at(0).row(2)), "A1:  '" + spill);
     zrtest::RUN plain = show(w.bytes, "dump\nkey Esc\n");
     EXPECT_EQ(rtrim(plain.dumps.at(0).row(4)), "1   " + glyphs(spill));

@@ -52,7 +52,8 @@ SUITE make_suite(std::string dir = "", const std::vector<std::string>& only = {}
     for (int i = 0; i < 5; i++) {
         std::string n = NAMES[i];
         if (!only.empty() && std::find(only.begin(), only.end(), n) == only.end()) continue;
-        std::string f = fixture::file(LAYOUT[i].before, fixture::block(i + 1), LAYOUT[i].after, i + 1);
+        std::string f =
+            fixture::file(LAYOUT[i].before, fixture::block(i + 1), LAYOUT[i].after, i + 1);
         zrtest::write_file(s.dir + "/" + n, f);
         s.original[n] = f;
         s.at[n] = LAYOUT[i].before + 10;
@@ -70,7 +71,9 @@ std::string upper(std::string t) {
     return t;
 }
 
-void set_field(std::string& b, int off, const std::string& text) { fixture::put(b, off, text.c_str()); }
+void set_field(std::string& b, int off, const std::string& text) {
+    fixture::put(b, off, text.c_str());
+}
 
 // Enter through every screen of a choice; the colour editors left with F10.
 std::string walk(char choice) {
@@ -124,7 +127,9 @@ TEST(Zrconfig, NoticeAndMenu) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_GE(r.dumps.size(), 4u);
     const auto& notice = r.dumps[0];
-    EXPECT_EQ(notice.row(10), zrtest::pad80("     This configuration program will only work with Quorvane Version 5.0"));
+    EXPECT_EQ(
+        notice.row(10),
+        zrtest::pad80("     This configuration program will only work with Quorvane Version 5.0"));
     EXPECT_EQ(notice.row(15), zrtest::pad80("         Press any key to continue..."));
     EXPECT_EQ(notice.attr_at(6, 10), 7);
     EXPECT_EQ(notice.attr_at(1, 1), 0);
@@ -204,7 +209,8 @@ TEST(Zrconfig, MissingFileOfTheWriteSetEndsTheRun) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.last().row(1), zrtest::pad80("Can't find ZN.EXE"));
     std::string blk = s.block_of("ZR.EXE");
-    for (const char* n : {"ZR.EXE", "ZW.EXE", "ZRV.ZR"}) EXPECT_EQ(s.now(n), s.with_block(n, blk)) << n;
+    for (const char* n : {"ZR.EXE", "ZW.EXE", "ZRV.ZR"})
+        EXPECT_EQ(s.now(n), s.with_block(n, blk)) << n;
     EXPECT_EQ(s.now("ZK.EXE"), s.original.at("ZK.EXE"));
 }
 
@@ -221,7 +227,8 @@ TEST(Zrconfig, MissingOrWrongBlockFileEndsTheRun) {
     r = run(s, start('R'));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.last().bells, 1);
-    EXPECT_EQ(r.last().row(24), zrtest::pad80("                             Wrong version ZR.EXE."));
+    EXPECT_EQ(r.last().row(24),
+              zrtest::pad80("                             Wrong version ZR.EXE."));
     EXPECT_EQ(zrtest::read_file(s.dir + "/zr.exe"), f);
 }
 
@@ -241,7 +248,7 @@ TEST(Zrconfig, FileFoundAlongPath) {
     SUITE here = make_suite({}, {"ZW.EXE", "ZRV.ZR"});
     SUITE there = make_suite({}, {"ZR.EXE", "ZRV.ZR"});
     RESULT r = zrtest::run("zrconfig", {}, start('R') + "key F10\nkey y\nkey e\n",
-                        {{"PATH", "/nonexistent:" + there.dir}}, here.dir);
+                           {{"PATH", "/nonexistent:" + there.dir}}, here.dir);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string blk = walked(there.block_of("ZR.EXE"), 'K');
     EXPECT_EQ(there.now("ZR.EXE"), there.with_block("ZR.EXE", blk));
@@ -264,9 +271,10 @@ TEST(Zrconfig, WriteThatFailsIsReported) {
         zrtest::write_file(copy, zrtest::read_file(zrtest::bin("zrconfig")));
         chmod(copy.c_str(), 0755);
         program = s.dir + "/as_nobody.sh";
-        zrtest::write_file(program, "#!/bin/sh\nchmod 777 \"$(dirname \"$ZR_DUMP\")\"\n"
-                                    "exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                                        copy + "\n");
+        zrtest::write_file(program,
+                           "#!/bin/sh\nchmod 777 \"$(dirname \"$ZR_DUMP\")\"\n"
+                           "exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                               copy + "\n");
         chmod(program.c_str(), 0755);
     }
     chmod((s.dir + "/ZW.EXE").c_str(), 0444);
@@ -276,7 +284,8 @@ TEST(Zrconfig, WriteThatFailsIsReported) {
     EXPECT_NE(r.err.find("ZW.EXE"), std::string::npos);
     EXPECT_EQ(s.now("ZW.EXE"), s.original.at("ZW.EXE"));
     std::string blk = walked(s.block_of("ZR.EXE"), 'P');
-    for (const char* n : {"ZR.EXE", "ZRV.ZR", "ZN.EXE", "ZK.EXE"}) EXPECT_EQ(s.now(n), s.with_block(n, blk)) << n;
+    for (const char* n : {"ZR.EXE", "ZRV.ZR", "ZN.EXE", "ZK.EXE"})
+        EXPECT_EQ(s.now(n), s.with_block(n, blk)) << n;
 }
 
 // A file size limit 96 bytes into ZW.EXE's block cuts its write there: the
@@ -289,7 +298,8 @@ TEST(Zrconfig, WriteCutOffInsideTheBlockKeepsTheOldBlock) {
     zrtest::write_file(s.dir + "/ZW.EXE", s.original["ZW.EXE"]);
 
     // Everything else the run writes (the script, the dumps) stays far below.
-    struct sigaction ignore{}, old_action{};
+    struct sigaction ignore {
+    }, old_action{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &old_action);
     rlimit old_limit{};
@@ -301,18 +311,21 @@ TEST(Zrconfig, WriteCutOffInsideTheBlockKeepsTheOldBlock) {
     sigaction(SIGXFSZ, &old_action, nullptr);
 
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(shows(r.dumps[0], 22, "Unable to write ZW.EXE. File too large")) << r.dumps[0].row(22);
-    EXPECT_NE(r.err.find("zrconfig: unable to write ZW.EXE: File too large"), std::string::npos) << r.err;
+    EXPECT_TRUE(shows(r.dumps[0], 22, "Unable to write ZW.EXE. File too large"))
+        << r.dumps[0].row(22);
+    EXPECT_NE(r.err.find("zrconfig: unable to write ZW.EXE: File too large"), std::string::npos)
+        << r.err;
     EXPECT_TRUE(s.now("ZW.EXE") == s.original.at("ZW.EXE")); // the block as it was
     std::string blk = walked(s.block_of("ZR.EXE"), 'P');
-    for (const char* n : {"ZR.EXE", "ZRV.ZR", "ZN.EXE", "ZK.EXE"}) EXPECT_TRUE(s.now(n) == s.with_block(n, blk)) << n;
+    for (const char* n : {"ZR.EXE", "ZRV.ZR", "ZN.EXE", "ZK.EXE"})
+        EXPECT_TRUE(s.now(n) == s.with_block(n, blk)) << n;
 }
 
 // A small tmpfs at dir, in a mount namespace of this test process only;
 // false where mounting is not allowed.
 bool own_tmpfs(const std::string& dir, const char* options) {
-    static bool unshared =
-        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    static bool unshared = unshare(CLONE_NEWNS) == 0 &&
+                           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     return unshared && mount("tmpfs", dir.c_str(), "tmpfs", 0, options) == 0;
 }
 
@@ -325,7 +338,8 @@ TEST(Zrconfig, ReadOnlyFileSystemIsNamed) {
     RESULT r = run(s, start('W') + walk('W') + "key y\ndump\nkey e\n");
     umount2(dir.c_str(), MNT_DETACH);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(shows(r.dumps[0], 22, "Unable to write ZW.EXE. Read-only file system")) << r.dumps[0].row(22);
+    EXPECT_TRUE(shows(r.dumps[0], 22, "Unable to write ZW.EXE. Read-only file system"))
+        << r.dumps[0].row(22);
     EXPECT_NE(r.err.find("ZW.EXE: Read-only file system"), std::string::npos) << r.err;
 }
 
@@ -345,8 +359,7 @@ TEST(Zrconfig, FullFileSystemLeavesTheBlockAsItWas) {
     // Fill what is left.
     int fill = open((dir + "/fill").c_str(), O_WRONLY | O_CREAT, 0644);
     std::string chunk(page, 'x');
-    while (write(fill, chunk.data(), chunk.size()) > 0) {
-    }
+    while (write(fill, chunk.data(), chunk.size()) > 0) {}
     close(fill);
 
     SUITE s;
@@ -355,7 +368,8 @@ TEST(Zrconfig, FullFileSystemLeavesTheBlockAsItWas) {
     std::string now = zrtest::read_file(path);
     umount2(dir.c_str(), MNT_DETACH);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(shows(r.dumps[0], 22, "Unable to write ZW.EXE. No space left on device")) << r.dumps[0].row(22);
+    EXPECT_TRUE(shows(r.dumps[0], 22, "Unable to write ZW.EXE. No space left on device"))
+        << r.dumps[0].row(22);
     EXPECT_NE(r.err.find("ZW.EXE: No space left on device"), std::string::npos) << r.err;
     EXPECT_TRUE(now == f); // the block as it was
 }
@@ -440,7 +454,8 @@ TEST(Zrconfig, LineEditor) {
 
 TEST(Zrconfig, InsertSwitchShowsLargeCursorAndIsKept) {
     SUITE s = make_suite();
-    RESULT r = run(s, start('R') + "dump\nkey Ins\ndump\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ndump\n");
+    RESULT r = run(
+        s, start('R') + "dump\nkey Ins\ndump\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ndump\n");
     EXPECT_EQ(r.dumps[0].cursor_shape, "normal");
     EXPECT_EQ(r.dumps[1].cursor_shape, "large");
     // Screen 5's first field starts in insert mode too.
@@ -457,7 +472,9 @@ TEST(Zrconfig, ScreenFiveF10EndsAtOnceScreenSixEditsTheName) {
     EXPECT_EQ(r.dumps[0].row(13), zrtest::pad80("         e.exe"));
     EXPECT_TRUE(shows(r.dumps[1], 10, "Save changes?"));
     // 6: F10 on the directory, the name is still edited, then the sequence ends.
-    r = run(s, start('W') + "key Enter\nkey Enter\nkey Enter\nkey Enter\ndump\nkey F10\ndump\nkey Up\ndump\n");
+    r = run(s,
+            start('W') +
+                "key Enter\nkey Enter\nkey Enter\nkey Enter\ndump\nkey F10\ndump\nkey Up\ndump\n");
     EXPECT_TRUE(shows(r.dumps[0], 4, "ZRVIEW.EXE"));
     EXPECT_EQ(r.dumps[1].cursor_col, 10);
     EXPECT_EQ(r.dumps[1].cursor_row, 17);
@@ -467,12 +484,14 @@ TEST(Zrconfig, ScreenFiveF10EndsAtOnceScreenSixEditsTheName) {
 TEST(Zrconfig, ScreenThirteenAnswers) {
     SUITE s = make_suite();
     // N: 1, 3, 4, 5, 6, 12, 13.
-    std::string to13 = start('N') + "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
-                                    "key Enter\nkey Enter\n";
+    std::string to13 = start('N') +
+                       "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+                       "key Enter\nkey Enter\n";
     // Up on the second answer returns to the first; F10 on the first still
     // takes the second.
-    RESULT r = run(s, to13 + "dump\nkey y\nkey Enter\nkey n\nkey Up\ndump\nkey F10\nkey y\ndump\nkey Enter\n"
-                           "dump\nkey y\nkey e\n");
+    RESULT r = run(
+        s, to13 + "dump\nkey y\nkey Enter\nkey n\nkey Up\ndump\nkey F10\nkey y\ndump\nkey Enter\n"
+                  "dump\nkey y\nkey e\n");
     ASSERT_EQ(r.status, 0);
     const auto& first = r.dumps[0];
     EXPECT_EQ(first.row(5), zrtest::pad80("        be overwriting files. (Y/N)  N"));
@@ -495,12 +514,15 @@ TEST(Zrconfig, ScreenThirteenAnswers) {
 
 TEST(Zrconfig, ScreenFifteenPrinter) {
     SUITE s = make_suite();
-    std::string to15 = start('N') + "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
-                                    "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
-    RESULT r = run(s, to15 + "dump\nkey Esc\nkey Backspace\ntype A\nkey Enter\ndump\nkey n\nkey Up\ndump\n"
-                           "key F10\nkey y\nkey e\n");
+    std::string to15 = start('N') +
+                       "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+                       "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
+    RESULT r =
+        run(s, to15 + "dump\nkey Esc\nkey Backspace\ntype A\nkey Enter\ndump\nkey n\nkey Up\ndump\n"
+                      "key F10\nkey y\nkey e\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.dumps[0].row(20), zrtest::pad80("         printer when it's finished printing? (Y/N) Y"));
+    EXPECT_EQ(r.dumps[0].row(20),
+              zrtest::pad80("         printer when it's finished printing? (Y/N) Y"));
     EXPECT_EQ(r.dumps[0].row(10), zrtest::pad80("         ←E"));
     EXPECT_EQ(r.dumps[1].row(10), zrtest::pad80("         ←◘A"));
     EXPECT_EQ(r.dumps[1].attr_at(10, 10), 7);
@@ -509,18 +531,26 @@ TEST(Zrconfig, ScreenFifteenPrinter) {
     // Up on the second answer: screen 14.
     EXPECT_TRUE(shows(r.dumps[2], 10, "printing a directory tree."));
     std::string b = s.now("ZN.EXE").substr(s.at.at("ZN.EXE"), 506);
-    EXPECT_EQ(b.substr(234, 4), std::string("\x1b\x08" "A", 3) + std::string(1, 0));
+    EXPECT_EQ(b.substr(234, 4), std::string("\x1b\x08"
+                                            "A",
+                                            3) +
+                                    std::string(1, 0));
     EXPECT_EQ(b.substr(305, 3), "\n\r" + std::string(1, 0));
 }
 
 TEST(Zrconfig, ScreenSixteenAndZkColours) {
     SUITE s = make_suite();
     // K: 1, 4, 9, 16, 17, 19; Up on ZK's first item shows 16 again, Up there 9.
-    RESULT r = run(s, start('K') + "key Enter\nkey Enter\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
-                                "key Up\ndump\nkey Up\ndump\n");
+    RESULT r = run(
+        s, start('K') + "key Enter\nkey Enter\nkey Enter\ndump\nkey Enter\ndump\nkey Enter\ndump\n"
+                        "key Up\ndump\nkey Up\ndump\n");
     const auto& s16 = r.dumps[0];
-    EXPECT_EQ(s16.row(10), zrtest::pad80("     I want the screen blanked after 5 minutes of non use (Y/N)      Y"));
-    EXPECT_EQ(s16.row(12), zrtest::pad80("     I want the drive heads parked after 5 minutes of non use (Y/N)  N"));
+    EXPECT_EQ(
+        s16.row(10),
+        zrtest::pad80("     I want the screen blanked after 5 minutes of non use (Y/N)      Y"));
+    EXPECT_EQ(
+        s16.row(12),
+        zrtest::pad80("     I want the drive heads parked after 5 minutes of non use (Y/N)  N"));
     EXPECT_EQ(s16.attr_at(70, 10), 79);
     EXPECT_EQ(s16.attr_at(70, 12), 7);
     EXPECT_EQ(r.dumps[1].attr_at(70, 10), 7);
@@ -543,20 +573,23 @@ TEST(Zrconfig, ColourChartAndSamples) {
     EXPECT_EQ(d.attr_at(6, 2), 1);
     EXPECT_EQ(d.attr_at(80, 9), 127);
     EXPECT_TRUE(shows(d, 9, "[127]"));
-    EXPECT_EQ(d.row(12), zrtest::pad80("Enter new color for top of menu bar                    │COPY  │             11"));
+    EXPECT_EQ(
+        d.row(12),
+        zrtest::pad80(
+            "Enter new color for top of menu bar                    │COPY  │             11"));
     EXPECT_EQ(d.row(13).substr(0, 0), "");
     EXPECT_TRUE(shows(d, 13, "│◄───┘ │"));
     EXPECT_TRUE(shows(d, 15, " by Filename "));
-    EXPECT_EQ(d.attr_at(56, 12), 11);  // item 1
-    EXPECT_EQ(d.attr_at(57, 12), 60);  // item 3: byte 360
-    EXPECT_EQ(d.attr_at(57, 13), 12);  // item 2: byte 312
-    EXPECT_EQ(d.attr_at(56, 15), 16);  // item 10: byte 316
-    EXPECT_EQ(d.attr_at(60, 15), 56);  // item 4: byte 356
-    EXPECT_EQ(d.attr_at(60, 16), 58);  // item 5: byte 358
-    EXPECT_EQ(d.attr_at(56, 22), 17);  // item 11: byte 317
+    EXPECT_EQ(d.attr_at(56, 12), 11); // item 1
+    EXPECT_EQ(d.attr_at(57, 12), 60); // item 3: byte 360
+    EXPECT_EQ(d.attr_at(57, 13), 12); // item 2: byte 312
+    EXPECT_EQ(d.attr_at(56, 15), 16); // item 10: byte 316
+    EXPECT_EQ(d.attr_at(60, 15), 56); // item 4: byte 356
+    EXPECT_EQ(d.attr_at(60, 16), 58); // item 5: byte 358
+    EXPECT_EQ(d.attr_at(56, 22), 17); // item 11: byte 317
     EXPECT_EQ(d.attr_at(1, 12), 7);
     EXPECT_EQ(d.attr_at(1, 11), 0);
-    EXPECT_EQ(d.attr_at(77, 12), 79);  // the entry
+    EXPECT_EQ(d.attr_at(77, 12), 79); // the entry
     EXPECT_EQ(d.cursor_col, 77);
     // F10 with C goes on to the ZK editor.
     EXPECT_TRUE(shows(r.dumps[1], 1, "Colors for ZK"));
@@ -568,8 +601,9 @@ TEST(Zrconfig, ColourEntryTakesValueModulo256) {
     // and 21 recoloured; back on it, the entry starts from 44.
     std::string down9;
     for (int i = 0; i < 9; i++) down9 += "key Down\n";
-    RESULT r = run(s, start('C') + down9 + "type 300\nkey Down\ndump\nkey Up\ndump\ntype 12a34\n"
-                                "key Enter\ndump\nkey F10\nkey F10\nkey y\nkey e\n");
+    RESULT r = run(s, start('C') + down9 +
+                          "type 300\nkey Down\ndump\nkey Up\ndump\ntype 12a34\n"
+                          "key Enter\ndump\nkey F10\nkey F10\nkey y\nkey e\n");
     ASSERT_EQ(r.status, 0);
     const auto& d = r.dumps[0];
     EXPECT_EQ(d.row(21).substr(76), "300 ");
@@ -590,7 +624,7 @@ TEST(Zrconfig, MonoSetInModes7And64) {
         SCOPED_TRACE(mode);
         SUITE s = make_suite();
         RESULT r = run(s, start('C') + "key Down\ndump\ntype 99\nkey F10\nkey F10\nkey y\nkey e\n",
-                    {{"ZR_MODE", mode}, {"ZR_ROWS", std::string(mode) == "64" ? "50" : "25"}});
+                       {{"ZR_MODE", mode}, {"ZR_ROWS", std::string(mode) == "64" ? "50" : "25"}});
         ASSERT_EQ(r.status, 0);
         EXPECT_EQ(r.dumps[0].attr_at(57, 13), 23); // byte 323
         EXPECT_EQ(r.dumps[0].attr_at(77, 13), 112);
@@ -603,11 +637,13 @@ TEST(Zrconfig, MonoSetInModes7And64) {
 TEST(Zrconfig, ColourEditorUpOnFirstItem) {
     SUITE s = make_suite();
     // R: lands on 15; C: on to the ZK editor, where Up comes back.
-    RESULT r = run(s, start('R') + std::string(walk('R')).replace(walk('R').rfind("key F10"), 7, "key Up") +
-                       "dump\n");
+    RESULT r = run(s, start('R') +
+                          std::string(walk('R')).replace(walk('R').rfind("key F10"), 7, "key Up") +
+                          "dump\n");
     EXPECT_TRUE(shows(r.dumps[0], 9, "Enter set up string here."));
-    r = run(s, start('C') + "key Up\ndump\nkey Up\ndump\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
-                            "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\ndump\n");
+    r = run(s, start('C') +
+                   "key Up\ndump\nkey Up\ndump\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                   "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\ndump\n");
     EXPECT_TRUE(shows(r.dumps[0], 1, "Colors for ZK"));
     EXPECT_TRUE(shows(r.dumps[1], 1, "Colors for ZR and ZW"));
     EXPECT_EQ(r.dumps[2].cursor_row, 12); // Down on item 11 went to item 1

@@ -5,17 +5,14 @@ using namespace zt;
 
 namespace {
 
-std::string all_bytes(int n)
-{
+std::string all_bytes(int n) {
     std::string s;
-    for (int i = 0; i < n; i++)
-        s += char(i % 256);
+    for (int i = 0; i < n; i++) s += char(i % 256);
     return s;
 }
 
 // The dump row for the bytes of file at offset off (up to 16 of them).
-std::string hex_row(const std::string& file, size_t off)
-{
+std::string hex_row(const std::string& file, size_t off) {
     std::string bytes = file.substr(off, 16);
     char head[16];
     snprintf(head, sizeof head, "%08zX     ", off);
@@ -29,8 +26,7 @@ std::string hex_row(const std::string& file, size_t off)
     return zrtest::pad80(s + zrtest::glyphs(bytes));
 }
 
-void expect_hex_screen(const zrtest::DUMP& d, const std::string& file, size_t from, int rows = 25)
-{
+void expect_hex_screen(const zrtest::DUMP& d, const std::string& file, size_t from, int rows = 25) {
     EXPECT_EQ(d.row(1), HEAD_HEX);
     EXPECT_EQ(d.row(2), row(""));
     EXPECT_EQ(d.row(3), HEX_COLUMNS);
@@ -44,16 +40,14 @@ void expect_hex_screen(const zrtest::DUMP& d, const std::string& file, size_t fr
     }
 }
 
-TEST(Hex, TwentyOneRowsOf16)
-{
+TEST(Hex, TwentyOneRowsOf16) {
     std::string file = all_bytes(1000);
     auto v = view(file, "key F1\n");
     expect_hex_screen(v.run.last(), file, 0);
     EXPECT_EQ(v.run.last().row(24), hex_row(file, 320)); // 336 bytes in all
 }
 
-TEST(Hex, PagingAndTheLastByte)
-{
+TEST(Hex, PagingAndTheLastByte) {
     std::string file = all_bytes(1100);
     auto v = view(file, "key F1\nkey PgDn\ndump\nkey PgDn\nkey PgUp\ndump\n"
                         "key PgDn\nkey PgDn\ndump\nkey PgDn\ndump\nkey PgDn\ndump\nkey Home\ndump\n"
@@ -73,14 +67,11 @@ TEST(Hex, PagingAndTheLastByte)
 
 // PgUp moves the window back: after 200 screens forward, 100 back land on
 // a row at a multiple of 16 three window moves back, and 300 at the start.
-TEST(Hex, PgUpReachesTheStart)
-{
+TEST(Hex, PgUpReachesTheStart) {
     std::string file = all_bytes(80000);
     std::string keys = "key F1\n";
-    for (int i = 0; i < 200; i++)
-        keys += "key PgDn\n";
-    for (int i = 0; i < 300; i++)
-        keys += i == 100 ? "dump\nkey PgUp\n" : "key PgUp\n";
+    for (int i = 0; i < 200; i++) keys += "key PgDn\n";
+    for (int i = 0; i < 300; i++) keys += i == 100 ? "dump\nkey PgUp\n" : "key PgUp\n";
     auto v = view(file, keys + "dump\n");
     const auto& ds = v.run.dumps;
     ASSERT_GE(ds.size(), 2u);
@@ -88,8 +79,7 @@ TEST(Hex, PgUpReachesTheStart)
     expect_hex_screen(ds[1], file, 0);
 }
 
-TEST(Hex, ByteThirteenIsNotAControl)
-{
+TEST(Hex, ByteThirteenIsNotAControl) {
     std::string file("A\rB\r\n\t\0Z\0\x1b\xff", 11);
     auto v = view(file, "key F1\n");
     const auto& d = v.run.last();
@@ -98,14 +88,12 @@ TEST(Hex, ByteThirteenIsNotAControl)
     EXPECT_NE(d.row(4).find("A♪B♪◙○"), std::string::npos) << d.row(4);
 }
 
-TEST(Hex, EmptyFile)
-{
+TEST(Hex, EmptyFile) {
     auto v = view("", "key F1\ndump\nkey PgDn\nkey PgUp\nkey Home\ndump\n");
     for (const auto& d : v.run.dumps) {
         EXPECT_EQ(d.row(1), HEAD_HEX);
         EXPECT_EQ(d.row(3), HEX_COLUMNS);
-        for (int r = 4; r <= 24; r++)
-            EXPECT_EQ(d.row(r), row(""));
+        for (int r = 4; r <= 24; r++) EXPECT_EQ(d.row(r), row(""));
         EXPECT_EQ(d.row(25), row(v.path));
     }
 }
@@ -113,10 +101,11 @@ TEST(Hex, EmptyFile)
 // Hex mode starts at the page on screen (rounded down to 16); F1 again goes
 // back to the top in text mode; F2 in hex mode draws the label and restarts
 // the dump, the wrap state unchanged.
-TEST(Hex, SwitchingModes)
-{
+TEST(Hex, SwitchingModes) {
     std::string file = numbered(100);
-    auto v = view(file, "key PgDn\nkey Down\nkey F1\ndump\nkey F1\ndump\nkey F1\nkey PgDn\nkey F2\ndump\nkey F1\ndump\n");
+    auto v = view(
+        file,
+        "key PgDn\nkey Down\nkey F1\ndump\nkey F1\ndump\nkey F1\nkey PgDn\nkey F2\ndump\nkey F1\ndump\n");
     const auto& ds = v.run.dumps;
     ASSERT_GE(ds.size(), 4u);
     size_t page1 = file.find("Line 24\r\n");
@@ -128,8 +117,7 @@ TEST(Hex, SwitchingModes)
     EXPECT_EQ(ds[3].row(1), HEAD_WRAP_ON);
 }
 
-TEST(Hex, FiftyRows)
-{
+TEST(Hex, FiftyRows) {
     std::string file = all_bytes(2000);
     auto v = view(file, "key F1\ndump\nkey PgDn\nkey PgDn\nkey PgUp\ndump\n", {}, 50);
     const auto& ds = v.run.dumps;

@@ -11,8 +11,7 @@
 
 namespace {
 
-std::string mixed_bytes(unsigned seed, size_t size)
-{
+std::string mixed_bytes(unsigned seed, size_t size) {
     std::mt19937 rng(seed);
     std::string s;
     while (s.size() < size) {
@@ -21,8 +20,10 @@ std::string mixed_bytes(unsigned seed, size_t size)
         case 1: s += "\r\n"; break;
         case 2: s += '\t'; break;
         case 3: s += '\r'; break;
-        case 4: s.append(rng() % 400, 'x'); break;             // long lines
-        case 5: if (rng() % 20 == 0) s.append(20000 + rng() % 30000, '\n'); break;
+        case 4: s.append(rng() % 400, 'x'); break; // long lines
+        case 5:
+            if (rng() % 20 == 0) s.append(20000 + rng() % 30000, '\n');
+            break;
         case 6: s += char(rng() % 256); break;
         default: s.append(1 + rng() % 30, char('a' + rng() % 26)); break;
         }
@@ -33,8 +34,7 @@ std::string mixed_bytes(unsigned seed, size_t size)
 // Where the window and the position stand after each run of lines: runs
 // of one line, or of 1 to 60 lines (fast), or line by line building them.
 std::vector<std::pair<int64_t, int64_t>> line_ends(const std::string& path, int wrap_col, int fast,
-                                                   unsigned seed)
-{
+                                                   unsigned seed) {
     int fd = open(path.c_str(), O_RDONLY);
     ZRVIEW zv;
     view_open(zv, fd, "t", 25, 112, 31);
@@ -57,8 +57,7 @@ std::vector<std::pair<int64_t, int64_t>> line_ends(const std::string& path, int 
                 }
             }
             if (fast == 1)
-                for (int k = 1; k < run; k++)
-                    walk_lines(zv, 1);
+                for (int k = 1; k < run; k++) walk_lines(zv, 1);
         }
         ends.emplace_back(zv.file_offset, zv.char_no);
     }
@@ -66,8 +65,7 @@ std::vector<std::pair<int64_t, int64_t>> line_ends(const std::string& path, int 
     return ends;
 }
 
-TEST(Lines, WalkEndsWhereBuildEnds)
-{
+TEST(Lines, WalkEndsWhereBuildEnds) {
     std::string dir = zrtest::scratch_dir();
     for (unsigned seed = 1; seed <= 6; seed++) {
         std::string path = dir + "/mixed" + std::to_string(seed);
@@ -82,8 +80,7 @@ TEST(Lines, WalkEndsWhereBuildEnds)
     }
 }
 
-TEST(Lines, TabStopsAndCells)
-{
+TEST(Lines, TabStopsAndCells) {
     std::string path = zrtest::scratch_dir() + "/tabs";
     zrtest::write_file(path, std::string("a\tb\r\nabcd\te\r\n\t\tx\r\n\0\x01\xB0z", 22));
     int fd = open(path.c_str(), O_RDONLY);
@@ -104,8 +101,7 @@ TEST(Lines, TabStopsAndCells)
 namespace {
 
 // Positions past 4 GB: the window, the end of the file and the lines there.
-TEST(Lines, PositionsPastFourGigabytes)
-{
+TEST(Lines, PositionsPastFourGigabytes) {
     std::string path = zrtest::scratch_dir() + "/sparse";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
@@ -144,14 +140,14 @@ namespace {
 
 // An LF ends its line unless a CR is just before it, also where that CR is
 // the last byte before the window.
-TEST(Lines, LineFeedsAfterACrOrNot)
-{
+TEST(Lines, LineFeedsAfterACrOrNot) {
     std::string path = zrtest::scratch_dir() + "/lfs";
     for (char before : {'\r', 'a'}) {
         std::string bytes(HALF - 1, 'a');
         zrtest::write_file(path, bytes + before + "\nZ\r\n");
         for (int fast : {0, 1}) {
-            SCOPED_TRACE(std::string(fast ? "walk" : "build") + (before == '\r' ? " after CR" : ""));
+            SCOPED_TRACE(std::string(fast ? "walk" : "build") +
+                         (before == '\r' ? " after CR" : ""));
             int fd = open(path.c_str(), O_RDONLY);
             ZRVIEW zv;
             view_open(zv, fd, "t", 25, 112, 31);
@@ -173,8 +169,7 @@ TEST(Lines, LineFeedsAfterACrOrNot)
 
 // End on 2.2 million pages of CRs: the page table stays within its caps and
 // every page it no longer holds is walked again to the same start.
-TEST(Lines, PageTableStaysBounded)
-{
+TEST(Lines, PageTableStaysBounded) {
     std::string path = zrtest::scratch_dir() + "/crs";
     const int64_t pages = 2200000;
     zrtest::write_file(path, std::string(size_t(pages * 23), '\r'));
@@ -185,8 +180,7 @@ TEST(Lines, PageTableStaysBounded)
     set_page(zv, 0);
     read_file(zv, zv.buffer, BUF_SIZE);
     full_screen(zv);
-    while (!at_eof(zv))
-        page_down(zv);
+    while (!at_eof(zv)) page_down(zv);
     EXPECT_EQ(zv.cur_page, pages - 1);
     EXPECT_LE(zv.page.run.size(), PAGE_TABLE::RUN_MAX);
     EXPECT_LE(zv.page.marks.size(), PAGE_TABLE::MARKS_MAX);
@@ -199,8 +193,7 @@ TEST(Lines, PageTableStaysBounded)
     EXPECT_EQ(page_pos(zv, 12345), 12345 * 23);
     EXPECT_EQ(zv.file_offset, window); // the window as it was
     EXPECT_EQ(zv.char_no, at);
-    for (int i = 0; i < 300; i++)
-        page_up(zv);
+    for (int i = 0; i < 300; i++) page_up(zv);
     EXPECT_EQ(zv.cur_page, pages - 301);
     EXPECT_EQ(zv.file_offset + zv.char_no, (pages - 301) * 23 + 23);
     close(fd);

@@ -15,11 +15,11 @@ std::map<std::string, std::string> rows25() { return {{"ZR_ROWS", "25"}}; }
 // Standard input, a FIFO with no writer, an endless device and a /proc
 // file: each is copied and viewed, and Esc (during the copy, then in the
 // view) ends the run.
-TEST(Special, StreamsAreCopiedAndViewed)
-{
-    auto piped = zrtest::run("/bin/sh",
-                             {"-c", "printf 'one\\r\\ntwo\\r\\n' | exec \"$0\" - 112 31 25", zrtest::bin("zrview")},
-                             "dump\nkey Esc\n", rows25());
+TEST(Special, StreamsAreCopiedAndViewed) {
+    auto piped = zrtest::run(
+        "/bin/sh",
+        {"-c", "printf 'one\\r\\ntwo\\r\\n' | exec \"$0\" - 112 31 25", zrtest::bin("zrview")},
+        "dump\nkey Esc\n", rows25());
     ASSERT_FALSE(piped.dumps.empty()) << piped.err;
     EXPECT_EQ(piped.dumps[0].row(2), row("one"));
     EXPECT_EQ(piped.dumps[0].row(3), row("two"));
@@ -30,22 +30,23 @@ TEST(Special, StreamsAreCopiedAndViewed)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& name : {fifo, std::string("/dev/zero")}) {
         SCOPED_TRACE(name);
-        auto r = zrtest::run("zrview", {name, "112", "31", "25"}, "dump\nkey Esc\ndump\nkey Esc\n", rows25());
+        auto r = zrtest::run("zrview", {name, "112", "31", "25"}, "dump\nkey Esc\ndump\nkey Esc\n",
+                             rows25());
         EXPECT_EQ(r.status, 0) << r.err;
         ASSERT_FALSE(r.dumps.empty());
         EXPECT_EQ(r.last().row(25), row(name));
         EXPECT_EQ(r.last().row(2), row(""));
     }
 
-    auto proc = zrtest::run("zrview", {"/proc/self/status", "112", "31", "25"}, "dump\nkey Esc\n", rows25());
+    auto proc = zrtest::run("zrview", {"/proc/self/status", "112", "31", "25"}, "dump\nkey Esc\n",
+                            rows25());
     ASSERT_FALSE(proc.dumps.empty()) << proc.err;
     EXPECT_EQ(proc.dumps[0].row(2).substr(0, 5), "Name:");
 }
 
 // The other programs take regular files only: one line on standard error,
 // a nonzero status, never a wait for a writer.
-TEST(Special, OtherProgramsRefuseStreams)
-{
+TEST(Special, OtherProgramsRefuseStreams) {
     std::string fifo = zrtest::scratch_dir() + "/pipe.wk1";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const char* program : {"zrcalc", "zrword", "zrwp", "zrstar", "zrzip"}) {
@@ -58,8 +59,7 @@ TEST(Special, OtherProgramsRefuseStreams)
 
 // A file cut to 100 bytes while viewed: the next read there ends the view
 // at the new end, in text and hex mode alike.
-TEST(Special, ShrunkFileEndsAtItsNewEnd)
-{
+TEST(Special, ShrunkFileEndsAtItsNewEnd) {
     std::string path = zrtest::scratch_dir() + "/shrinks";
     zrtest::write_file(path, numbered(20000));
     int fd = open(path.c_str(), O_RDONLY);

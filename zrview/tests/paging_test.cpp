@@ -5,13 +5,9 @@ using namespace zt;
 
 namespace {
 
-std::string line_row(int n)
-{
-    return row("Line " + std::to_string(n));
-}
+std::string line_row(int n) { return row("Line " + std::to_string(n)); }
 
-TEST(Paging, PagesAndLines)
-{
+TEST(Paging, PagesAndLines) {
     struct CASE {
         const char* keys;
         int top; // line number on row 2
@@ -22,26 +18,23 @@ TEST(Paging, PagesAndLines)
         {"key Down\n", 2},
         {"key Down\nkey Down\nkey Up\n", 2},
         {"key Up\n", 1},
-        {"key PgDn\nkey Up\n", 23},          // the last line of the page before
+        {"key PgDn\nkey Up\n", 23}, // the last line of the page before
         {"key PgDn\nkey PgDn\nkey Up\nkey Up\n", 45},
-        {"key Down\nkey PgDn\n", 25},       // PgDn keeps the lines scrolled
-        {"key Down\nkey PgUp\n", 1},        // page 0: back to its top
+        {"key Down\nkey PgDn\n", 25}, // PgDn keeps the lines scrolled
+        {"key Down\nkey PgUp\n", 1},  // page 0: back to its top
         {"key PgDn\nkey Down\nkey Home\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
         auto v = view(numbered(200), c.keys);
         const auto& d = v.run.last();
-        for (int r = 2; r <= 24; r++)
-            EXPECT_EQ(d.row(r), line_row(c.top + r - 2)) << "row " << r;
+        for (int r = 2; r <= 24; r++) EXPECT_EQ(d.row(r), line_row(c.top + r - 2)) << "row " << r;
     }
 }
 
-TEST(Paging, TwentyThreeDownsMakeAPage)
-{
+TEST(Paging, TwentyThreeDownsMakeAPage) {
     std::string keys;
-    for (int i = 0; i < 23; i++)
-        keys += "key Down\n";
+    for (int i = 0; i < 23; i++) keys += "key Down\n";
     auto v = view(numbered(200), keys + "dump\nkey Up\ndump\nkey PgDn\n");
     const auto& ds = v.run.dumps;
     EXPECT_EQ(ds[0].row(2), line_row(24));
@@ -51,11 +44,9 @@ TEST(Paging, TwentyThreeDownsMakeAPage)
     EXPECT_EQ(ds[2].attr[23], attrs(31));
 }
 
-TEST(Paging, DownStopsAtTheEnd)
-{
+TEST(Paging, DownStopsAtTheEnd) {
     std::string keys;
-    for (int i = 0; i < 12; i++)
-        keys += "key Down\n";
+    for (int i = 0; i < 12; i++) keys += "key Down\n";
     auto v = view(numbered(30, true), keys + "key PgDn\n");
     const auto& d = v.run.last();
     EXPECT_EQ(d.row(2), line_row(8));
@@ -65,13 +56,15 @@ TEST(Paging, DownStopsAtTheEnd)
 // Lines of 72 bytes: 40 pages cross the window's moves; paging back shows
 // the same pages in reverse order, whatever ends the lines; End and hex
 // mode's way back land on the same lines.
-TEST(Paging, AcrossWindowMovesAndBack)
-{
+TEST(Paging, AcrossWindowMovesAndBack) {
     struct CASE {
         const char* what;
         std::vector<std::string> ends; // taken in turn
     } cases[] = {
-        {"CR LF", {"\r\n"}}, {"LF", {"\n"}}, {"CR", {"\r"}}, {"mixed", {"\n", "\r\n", "\r", "\n"}},
+        {"CR LF", {"\r\n"}},
+        {"LF", {"\n"}},
+        {"CR", {"\r"}},
+        {"mixed", {"\n", "\r\n", "\r", "\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,10 +75,8 @@ TEST(Paging, AcrossWindowMovesAndBack)
             bytes += l + c.ends[size_t(i) % c.ends.size()];
         }
         std::string keys;
-        for (int i = 0; i < 40; i++)
-            keys += "key PgDn\ndump\n";
-        for (int i = 0; i < 40; i++)
-            keys += "key PgUp\ndump\n";
+        for (int i = 0; i < 40; i++) keys += "key PgDn\ndump\n";
+        for (int i = 0; i < 40; i++) keys += "key PgUp\ndump\n";
         keys += "key End\ndump\nkey Up\ndump\nkey F1\nkey F1\ndump\n";
         auto v = view(bytes, keys);
         const auto& ds = v.run.dumps;
@@ -93,7 +84,8 @@ TEST(Paging, AcrossWindowMovesAndBack)
         for (int i = 0; i < 40; i++) {
             int top = 23 * (i + 1) + 1;
             EXPECT_EQ(ds[i].row(2).substr(0, 5 + std::to_string(top).size() + 1),
-                      "Line " + std::to_string(top) + " ") << "page " << i + 1;
+                      "Line " + std::to_string(top) + " ")
+                << "page " << i + 1;
             if (i < 39) {
                 EXPECT_EQ(ds[i].text, ds[78 - i].text) << "page " << i + 1 << " on the way back";
             }
@@ -109,12 +101,10 @@ TEST(Paging, AcrossWindowMovesAndBack)
 // LF bytes after something other than a CR end lines, even 30,000 of them
 // in a row: each is an empty line, and paging over them and back lands on
 // the same lines.
-TEST(Paging, LongRunOfLineFeeds)
-{
+TEST(Paging, LongRunOfLineFeeds) {
     std::string bytes = numbered(30) + "X" + std::string(30000, '\n') + "Y\r\n";
     std::string back;
-    for (int i = 0; i < 1304; i++)
-        back += "key PgUp\n";
+    for (int i = 0; i < 1304; i++) back += "key PgUp\n";
     auto v = view(bytes, "key PgDn\ndump\nkey End\ndump\n" + back + "dump\nkey PgUp\ndump\n");
     const auto& ds = v.run.dumps;
     ASSERT_GE(ds.size(), 4u);
@@ -128,51 +118,43 @@ TEST(Paging, LongRunOfLineFeeds)
     EXPECT_EQ(ds[3].row(2), line_row(1));
 }
 
-TEST(Paging, EndShowsTheLastPageFromItsStart)
-{
+TEST(Paging, EndShowsTheLastPageFromItsStart) {
     auto v = view(numbered(50, true), "key End\ndump\nkey PgDn\ndump\nkey PgUp\ndump\n");
     const auto& ds = v.run.dumps;
-    for (int r = 2; r <= 5; r++)
-        EXPECT_EQ(ds[0].row(r), line_row(45 + r));
-    for (int r = 6; r <= 24; r++)
-        EXPECT_EQ(ds[0].row(r), row(""));
-    EXPECT_EQ(ds[1].text, ds[0].text);  // PgDn at the end does nothing
+    for (int r = 2; r <= 5; r++) EXPECT_EQ(ds[0].row(r), line_row(45 + r));
+    for (int r = 6; r <= 24; r++) EXPECT_EQ(ds[0].row(r), row(""));
+    EXPECT_EQ(ds[1].text, ds[0].text); // PgDn at the end does nothing
     EXPECT_EQ(ds[2].row(2), line_row(24));
 }
 
-TEST(Paging, OnePageFile)
-{
+TEST(Paging, OnePageFile) {
     auto v = view(numbered(23, true), "dump\nkey PgDn\ndump\nkey End\ndump\nkey Down\ndump\n");
     const auto& ds = v.run.dumps;
-    for (size_t i = 1; i < ds.size(); i++)
-        EXPECT_EQ(ds[i].text, ds[0].text) << "dump " << i;
+    for (size_t i = 1; i < ds.size(); i++) EXPECT_EQ(ds[i].text, ds[0].text) << "dump " << i;
     EXPECT_EQ(ds[0].row(24), line_row(23));
 }
 
 // More than 1,000 pages: End still reaches the last one.
-TEST(Paging, EndOnThousandsOfPages)
-{
+TEST(Paging, EndOnThousandsOfPages) {
     auto v = view(numbered(30000, true), "key End\ndump\nkey PgUp\ndump\nkey Home\n");
     const auto& ds = v.run.dumps;
     // Pages start at lines 23k + 1: the last is 29,993 .. 30,000.
-    for (int r = 2; r <= 9; r++)
-        EXPECT_EQ(ds[0].row(r), line_row(29991 + r));
+    for (int r = 2; r <= 9; r++) EXPECT_EQ(ds[0].row(r), line_row(29991 + r));
     EXPECT_EQ(ds[0].row(10), row(""));
     EXPECT_EQ(ds[1].row(2), line_row(29970));
     EXPECT_EQ(ds[2].row(2), line_row(1));
 }
 
-TEST(Paging, EmptyFile)
-{
-    auto v = view("", "dump\nkey PgDn\nkey Down\nkey End\nkey Up\nkey PgUp\nkey Home\nkey F2\nkey Right\ndump\n");
+TEST(Paging, EmptyFile) {
+    auto v = view(
+        "",
+        "dump\nkey PgDn\nkey Down\nkey End\nkey Up\nkey PgUp\nkey Home\nkey F2\nkey Right\ndump\n");
     const auto& ds = v.run.dumps;
-    for (int r = 2; r <= 24; r++)
-        EXPECT_EQ(ds[0].row(r), row("")) << "row " << r;
+    for (int r = 2; r <= 24; r++) EXPECT_EQ(ds[0].row(r), row("")) << "row " << r;
     EXPECT_EQ(text_area(ds[1]), text_area(ds[0]));
 }
 
-TEST(Paging, FiftyRows)
-{
+TEST(Paging, FiftyRows) {
     auto v = view(numbered(200), "dump\nkey PgDn\ndump\nkey Down\nkey Up\nkey Up\n", {}, 50);
     const auto& ds = v.run.dumps;
     ASSERT_EQ(ds[0].rows, 50);
@@ -191,8 +173,7 @@ namespace {
 
 // Esc during End stops the walk at the page reached (after a megabyte or
 // so); the view goes on from there and a second Esc leaves.
-TEST(Paging, EscStopsEnd)
-{
+TEST(Paging, EscStopsEnd) {
     auto v = view(numbered(400000, true), "key End\nkey Esc\ndump\nkey PgDn\ndump\nkey Esc\n");
     ASSERT_EQ(v.run.dumps.size(), 3u);
     EXPECT_EQ(v.run.status, 0);
@@ -211,8 +192,7 @@ TEST(Paging, EscStopsEnd)
 namespace {
 
 // A size change keeps the first line on top; pages count on from it.
-TEST(Paging, ResizeKeepsTheTopLine)
-{
+TEST(Paging, ResizeKeepsTheTopLine) {
     std::string path = zrtest::scratch_dir() + "/RESIZE.TXT";
     zrtest::write_file(path, numbered(200));
     auto r = zrtest::run("zrview", {path},
@@ -242,8 +222,7 @@ TEST(Paging, ResizeKeepsTheTopLine)
 }
 
 // A rows word fixes the height: a resize leaves the layout as it was.
-TEST(Paging, RowsWordWinsOverAResize)
-{
+TEST(Paging, RowsWordWinsOverAResize) {
     auto v = view(numbered(200), "key PgDn\nresize 30\ndump\n");
     const auto& d = v.run.dumps.at(0);
     ASSERT_EQ(d.text.size(), 30u);

@@ -5,17 +5,14 @@ using namespace zt;
 
 namespace {
 
-std::string every_byte(int times)
-{
+std::string every_byte(int times) {
     std::string s;
     for (int t = 0; t < times; t++)
-        for (int i = 0; i < 256; i++)
-            s += char((i + t) % 256);
+        for (int i = 0; i < 256; i++) s += char((i + t) % 256);
     return s;
 }
 
-TEST(Print, WholeFileByteForByte)
-{
+TEST(Print, WholeFileByteForByte) {
     for (const char* mode : {"", "key F1\n"}) {
         SCOPED_TRACE(*mode ? "hex" : "text");
         std::string printer = zrtest::scratch_dir() + "/printer.out";
@@ -33,8 +30,7 @@ TEST(Print, WholeFileByteForByte)
 
 // A printer that cannot be opened, or none at all: the box says so until a
 // key, nothing is sent, and the screen comes back.
-TEST(Print, NoPrinterSaysSo)
-{
+TEST(Print, NoPrinterSaysSo) {
     std::string dir = zrtest::scratch_dir();
     for (const auto& env : std::vector<std::map<std::string, std::string>>{
              {{"ZR_PRINTER", dir}}, {{"ZR_PRINTER", "|no-such-printer-command"}}}) {
@@ -43,7 +39,8 @@ TEST(Print, NoPrinterSaysSo)
         const auto& ds = v.run.dumps;
         ASSERT_GE(ds.size(), 4u);
         EXPECT_EQ(ds[1].row(5).find("┌"), 16u); // column 17, after "Line 4" and blanks
-        EXPECT_NE(ds[1].row(6).find("    Unable to print.  Please check printer."), std::string::npos);
+        EXPECT_NE(ds[1].row(6).find("    Unable to print.  Please check printer."),
+                  std::string::npos);
         EXPECT_EQ(ds[1].attr_at(22, 6), 112);
         EXPECT_EQ(ds[2].text, ds[0].text);
         EXPECT_EQ(ds[2].attr, ds[0].attr);

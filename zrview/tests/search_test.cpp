@@ -13,8 +13,7 @@ namespace {
 constexpr int SELECT = 0x71; // text colour 31 reversed
 
 // LF lines "row 1" .. "row 300"; every 50th says "Needle at N".
-std::string needles()
-{
+std::string needles() {
     std::string s;
     for (int i = 1; i <= 300; i++)
         s += (i % 50 ? "row " : "xx Needle at ") + std::to_string(i) + "\n";
@@ -22,22 +21,19 @@ std::string needles()
 }
 
 // Columns (from 1) of row r in the select attribute.
-std::vector<int> selected(const zrtest::DUMP& d, int r)
-{
+std::vector<int> selected(const zrtest::DUMP& d, int r) {
     std::vector<int> cols;
     for (int c = 1; c <= 80; c++)
-        if (d.attr_at(c, r) == SELECT)
-            cols.push_back(c);
+        if (d.attr_at(c, r) == SELECT) cols.push_back(c);
     return cols;
 }
 
-TEST(Search, ForwardNextPreviousAndNotFound)
-{
+TEST(Search, ForwardNextPreviousAndNotFound) {
     const std::vector<int> word = {4, 5, 6, 7, 8, 9};
     struct CASE {
         const char* what;
         std::string keys;
-        std::string top;        // row 2
+        std::string top;         // row 2
         std::vector<int> marked; // columns of row 2 in the select attribute
         std::string footer = "";
     } cases[] = {
@@ -45,8 +41,10 @@ TEST(Search, ForwardNextPreviousAndNotFound)
         {"Ctrl+F", "key Ctrl+F\ntype needle\nkey Enter\n", "xx Needle at 50", word},
         {"next", "type /needle\nkey Enter\ntype n\n", "xx Needle at 100", word},
         {"next twice, previous", "type /needle\nkey Enter\ntype nnN\n", "xx Needle at 100", word},
-        {"from the top line on", "key PgDn\nkey PgDn\ntype /needle\nkey Enter\n", "xx Needle at 50", word},
-        {"previous from the top", "type /needle\nkey Enter\nkey End\ntype N\n", "xx Needle at 250", word},
+        {"from the top line on", "key PgDn\nkey PgDn\ntype /needle\nkey Enter\n", "xx Needle at 50",
+         word},
+        {"previous from the top", "type /needle\nkey Enter\nkey End\ntype N\n", "xx Needle at 250",
+         word},
         {"n with nothing yet", "type n\n", "row 1", {}, "Nothing to search for: press / first"},
         {"not found", "key PgDn\ntype /needless\nkey Enter\n", "row 24", {}, "Not found"},
         {"Esc leaves the prompt", "key PgDn\ntype /needle\nkey Esc\n", "row 24", {}, "NAME"},
@@ -73,8 +71,7 @@ TEST(Search, ForwardNextPreviousAndNotFound)
     }
 }
 
-TEST(Search, PromptAndFooter)
-{
+TEST(Search, PromptAndFooter) {
     auto v = view(needles(), "type /abc\ndump\nkey Enter\ndump\ntype j\ndump\ntype q\n");
     const auto& ds = v.run.dumps;
     ASSERT_GE(ds.size(), 3u);
@@ -88,10 +85,11 @@ TEST(Search, PromptAndFooter)
 }
 
 // Two matches on one line: n marks the second without moving the view.
-TEST(Search, TwoOnALineAndAcrossLines)
-{
+TEST(Search, TwoOnALineAndAcrossLines) {
     std::string file = "aaa\r\nab ab\r\n" + std::string(79, 'x') + "ABCD\r\n";
-    auto v = view(file, "type /ab\nkey Enter\ndump\ntype n\ndump\ntype n\ndump\ntype /xabc\nkey Enter\ndump\n");
+    auto v = view(
+        file,
+        "type /ab\nkey Enter\ndump\ntype n\ndump\ntype n\ndump\ntype /xabc\nkey Enter\ndump\n");
     const auto& ds = v.run.dumps;
     ASSERT_GE(ds.size(), 4u);
     EXPECT_EQ(ds[0].row(2), row("ab ab"));
@@ -106,8 +104,7 @@ TEST(Search, TwoOnALineAndAcrossLines)
 }
 
 // Hex mode: byte pairs or text; the row holding the match on top.
-TEST(Search, HexBytesAndText)
-{
+TEST(Search, HexBytesAndText) {
     std::string file(5000, '.');
     file.replace(3001, 4, "PK\x03\x04");
     file.replace(4500, 2, "pk");
@@ -117,7 +114,8 @@ TEST(Search, HexBytesAndText)
     ASSERT_GE(ds.size(), 5u);
     EXPECT_EQ(ds[0].row(4).substr(0, 8), "00000BB0");
     EXPECT_EQ(ds[0].row(4).substr(37, 18), "2E 50 4B 03 04 2E ");
-    EXPECT_EQ(selected(ds[0], 4), (std::vector<int>{41, 42, 44, 45, 47, 48, 50, 51, 74, 75, 76, 77}));
+    EXPECT_EQ(selected(ds[0], 4),
+              (std::vector<int>{41, 42, 44, 45, 47, 48, 50, 51, 74, 75, 76, 77}));
     EXPECT_EQ(ds[1].row(25).substr(0, 9), "Not found");
     EXPECT_EQ(ds[2].row(4).substr(0, 8), "00000BB0"); // text: either case
     EXPECT_EQ(ds[3].row(4).substr(0, 8), "00001190");
@@ -126,8 +124,7 @@ TEST(Search, HexBytesAndText)
 
 // A match across the 1 MB read blocks and the window's halves is found
 // both ways; one at the very end and one at the very start too.
-TEST(Search, AcrossBlocks)
-{
+TEST(Search, AcrossBlocks) {
     std::string file((1 << 20) + 4096, '-');
     file.replace((1 << 20) - 3, 6, "needle");
     file.replace(file.size() - 6, 6, "NEEDLE");
@@ -140,7 +137,9 @@ TEST(Search, AcrossBlocks)
     auto v = view(file, keys + "wait 100000\ndump\n");
     const auto& ds = v.run.dumps;
     ASSERT_GE(ds.size(), 6u);
-    auto offset = [](const zrtest::DUMP& d) { return std::stoll(d.row(4).substr(0, 8), nullptr, 16); };
+    auto offset = [](const zrtest::DUMP& d) {
+        return std::stoll(d.row(4).substr(0, 8), nullptr, 16);
+    };
     EXPECT_EQ(offset(ds[0]), 0);
     EXPECT_EQ(offset(ds[1]), ((1 << 20) - 3) / 16 * 16);
     EXPECT_EQ(offset(ds[2]), int64_t(file.size() - 6) / 16 * 16);
@@ -151,21 +150,22 @@ TEST(Search, AcrossBlocks)
 
 // A gigabyte with one line at its end: found by streaming, and the view
 // walks there; Esc stops a search that finds nothing.
-TEST(Search, GigabyteSparseFile)
-{
+TEST(Search, GigabyteSparseFile) {
     std::string path = zrtest::scratch_dir() + "/sparse.txt";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
     const int64_t hole = int64_t(1) << 30;
     const char tail[] = "\nthe needle\n";
-    if (ftruncate(fd, hole) != 0 || pwrite(fd, tail, sizeof tail - 1, hole) != ssize_t(sizeof tail - 1)) {
+    if (ftruncate(fd, hole) != 0 ||
+        pwrite(fd, tail, sizeof tail - 1, hole) != ssize_t(sizeof tail - 1)) {
         close(fd);
         GTEST_SKIP() << "no room for a sparse file here";
     }
     close(fd);
-    auto r = zrtest::run("zrview", {path, "112", "31", "25"},
-                         "type /NEEDLE\nkey Enter\nwait 1000000\ndump\nkey Home\ntype /haystack\nkey Enter\n"
-                         "key Esc\ndump\n");
+    auto r = zrtest::run(
+        "zrview", {path, "112", "31", "25"},
+        "type /NEEDLE\nkey Enter\nwait 1000000\ndump\nkey Home\ntype /haystack\nkey Enter\n"
+        "key Esc\ndump\n");
     unlink(path.c_str());
     ASSERT_GE(r.dumps.size(), 2u);
     EXPECT_EQ(r.dumps[0].row(2), row("the needle"));
@@ -174,11 +174,9 @@ TEST(Search, GigabyteSparseFile)
 }
 
 // The matcher against a plain search, on bytes with many near misses.
-TEST(Search, MatcherAgreesWithPlainSearch)
-{
+TEST(Search, MatcherAgreesWithPlainSearch) {
     std::string hay;
-    for (int i = 0; i < 5000; i++)
-        hay += "aAbB"[i * 7 % 4] + std::string(i % 3, 'b');
+    for (int i = 0; i < 5000; i++) hay += "aAbB"[i * 7 % 4] + std::string(i % 3, 'b');
     for (const char* needle : {"ab", "AbB", "bbba", "a", "baab", "bAbbAb"}) {
         SCOPED_TRACE(needle);
         PATTERN p;
@@ -188,7 +186,8 @@ TEST(Search, MatcherAgreesWithPlainSearch)
         for (char& c : lower) c = char(tolower(c));
         for (size_t from = 0; from < 40; from += 7) {
             size_t want = lower_hay.find(lower, from);
-            int64_t got = match_in(reinterpret_cast<const uint8_t*>(hay.data()), hay.size(), p, from);
+            int64_t got =
+                match_in(reinterpret_cast<const uint8_t*>(hay.data()), hay.size(), p, from);
             EXPECT_EQ(got, want == std::string::npos ? -1 : int64_t(want));
         }
     }

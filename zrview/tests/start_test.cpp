@@ -8,22 +8,20 @@ using namespace zt;
 namespace {
 
 zrtest::RUN run_words(const std::string& path, std::vector<std::string> words,
-                      const std::string& script = "", const std::map<std::string, std::string>& env = {})
-{
+                      const std::string& script = "",
+                      const std::map<std::string, std::string>& env = {}) {
     words.insert(words.begin(), path);
     return zrtest::run("zrview", words, script, env);
 }
 
-std::string sample()
-{
+std::string sample() {
     std::string path = zrtest::scratch_dir() + "/NOTES.TXT";
     zrtest::write_file(path, numbered(40));
     return path;
 }
 
 // Colours come from the command line only with exactly five words.
-TEST(Start, WordCounts)
-{
+TEST(Start, WordCounts) {
     struct CASE {
         std::vector<std::string> words;
         int heading, text;
@@ -34,7 +32,7 @@ TEST(Start, WordCounts)
         {{"79", "30", "25"}, 79, 30},
         {{"79", "30", "25", "113"}, 112, 31},
         {{"79", "30", "25", "113", "79", "x"}, 112, 31}, // as zrzip starts it
-        {{"300", "  +30junk", "25"}, 44, 30},             // low 8 bits; strtol's reading
+        {{"300", "  +30junk", "25"}, 44, 30},            // low 8 bits; strtol's reading
     };
     std::string path = sample();
     for (const auto& c : cases) {
@@ -48,8 +46,7 @@ TEST(Start, WordCounts)
     }
 }
 
-TEST(Start, MonochromeDefaults)
-{
+TEST(Start, MonochromeDefaults) {
     auto r = run_words(sample(), {}, "", {{"ZR_MODE", "7"}});
     EXPECT_EQ(r.last().attr[1], attrs(15));
     EXPECT_EQ(r.last().attr[0], attrs(112));
@@ -57,8 +54,7 @@ TEST(Start, MonochromeDefaults)
 
 // By hand (file name only) the screen is cleared and the cursor shown on
 // exit; started by the lister the last screen stays.
-TEST(Start, ExitByWordCount)
-{
+TEST(Start, ExitByWordCount) {
     std::string path = sample();
     for (const char* key : {"Esc", "Enter"}) {
         auto by_hand = run_words(path, {}, std::string("key ") + key + "\n");
@@ -69,22 +65,21 @@ TEST(Start, ExitByWordCount)
         }
         EXPECT_EQ(by_hand.last().cursor_shape, "normal");
 
-        auto lister = run_words(path, {"112", "31", "25"}, std::string("key PgDn\nkey ") + key + "\n");
+        auto lister =
+            run_words(path, {"112", "31", "25"}, std::string("key PgDn\nkey ") + key + "\n");
         EXPECT_EQ(lister.last().row(2), row("Line 24"));
         EXPECT_EQ(lister.last().cursor_shape, "hidden");
     }
 }
 
-TEST(Start, OtherKeysAreIgnored)
-{
+TEST(Start, OtherKeysAreIgnored) {
     auto v = view(numbered(40), "dump\nkey a\nkey F3\nkey Ins\nkey Alt+X\nkey Tab\ndump\n");
     EXPECT_EQ(v.run.dumps[1].text, v.run.dumps[0].text);
 }
 
 // A file that cannot be opened: the screen is left as it was and one line
 // on standard error says why.
-TEST(Start, UnopenableFile)
-{
+TEST(Start, UnopenableFile) {
     std::string dir = zrtest::scratch_dir();
     struct CASE {
         std::string path, reason;
@@ -108,8 +103,7 @@ TEST(Start, UnopenableFile)
 }
 
 // A long path is cut at the row's end instead of scrolling the screen.
-TEST(Start, LongNameStaysOnItsRow)
-{
+TEST(Start, LongNameStaysOnItsRow) {
     std::string name(100, 'n');
     auto v = view(numbered(40), "", {}, 25, name);
     const auto& d = v.run.last();
