@@ -500,7 +500,7 @@ void TERMINAL::sleep_ms(unsigned ms) {
 } // namespace
 
 BACKEND* make_terminal_backend(const char*) {
-    // Standard input may carry the bytes to view (zrview -): the keys then
+    // Standard input may carry the bytes to view (a file named "-"): the keys then
     // come from the controlling terminal.
     if (!isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
         int tty = open("/dev/tty", O_RDWR | O_CLOEXEC);
