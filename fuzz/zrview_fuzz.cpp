@@ -3,7 +3,7 @@
 // at the offset they show.
 //   input: [rows] [n] [n keys] [file: literal bytes, 0xF0+ = run of one byte]
 #include "zrview.h"
-#include "quiet_input.h"
+#include "zrview_start.h"
 
 #include <conio.h>
 #include <cctype>
@@ -90,15 +90,7 @@ void check_match(const ZRVIEW& zv, const std::string& d) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    quiet_input();
-    setenv("ZR_CONSOLE", "headless", 1);
-    setenv("ZR_MOUSE", "0", 1);
-    setenv("ZR_ROWS", "64", 1);
-    static char a0[] = "zrview", a1[] = "fuzz", a2[] = "112", a3[] = "31", a4[] = "64";
-    static char* argv[] = {a0, a1, a2, a3, a4, nullptr};
-    zr_init(view_program, 5, argv);
-    quiet_input_done();
-    viewer_args();
+    zrview_start("64");
     return 0;
 }
 

@@ -3,7 +3,7 @@
 // must take whole in 80 cells (the line rules and the screen agree on cells).
 //   input: [code page] [wrap, left] [n] [n keys] [file bytes]
 #include "zrview.h"
-#include "quiet_input.h"
+#include "zrview_start.h"
 
 #include <codepage.h>
 #include <cstdlib>
@@ -39,14 +39,7 @@ bool valid_utf8(const std::string& s) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    quiet_input();
-    setenv("ZR_CONSOLE", "headless", 1);
-    setenv("ZR_MOUSE", "0", 1);
-    static char a0[] = "zrview", a1[] = "fuzz", a2[] = "112", a3[] = "31", a4[] = "25";
-    static char* argv[] = {a0, a1, a2, a3, a4, nullptr};
-    zr_init(view_program, 5, argv);
-    quiet_input_done();
-    viewer_args();
+    zrview_start("25");
     return 0;
 }
 

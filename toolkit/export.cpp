@@ -56,6 +56,15 @@ void append_text(std::string& out, const char* bytes, size_t n, bool screen) {
     }
 }
 
+std::string trimmed_text(const char* p, int n) {
+    int a = 0, b = n;
+    while (a < b && (p[a] == ' ' || p[a] == 0)) a++;
+    while (b > a && (p[b - 1] == ' ' || p[b - 1] == 0)) b--;
+    std::string out;
+    append_text(out, p + a, size_t(b - a));
+    return out;
+}
+
 void csv_field(std::string& line, const std::string& field, bool first) {
     if (!first) line += ',';
     if (field.find_first_of(",\"\r\n") == std::string::npos) {

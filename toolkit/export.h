@@ -19,6 +19,9 @@ int dump_rows(int argc, char** argv, int words_needed);
 // the code page in use.  `screen`: every byte as its code page 437 glyph, as
 // the screen shows what the program draws, control bytes included.
 void append_text(std::string& out, const char* bytes, size_t n, bool screen = false);
+// n bytes of file text as UTF-8, blanks and NULs (a stored label's end
+// lands on the grid as a blank) dropped at both ends.
+std::string trimmed_text(const char* p, int n);
 // One CSV field (already UTF-8) after the others of its line: quoted when it
 // holds a comma, a quote or a line break, quotes doubled.
 void csv_field(std::string& line, const std::string& field, bool first);

@@ -15,16 +15,6 @@ namespace {
 // Wide enough for any formatted value and its blank (SCRATCH_SIZE holds it).
 constexpr int FULL_WIDTH = SCRATCH_SIZE - 2;
 
-std::string trimmed(const char* p, int n) {
-    int a = 0, b = n;
-    // A label's stored NUL lands on the grid as a blank.
-    while (a < b && (p[a] == ' ' || p[a] == 0)) a++;
-    while (b > a && (p[b - 1] == ' ' || p[b - 1] == 0)) b--;
-    std::string out;
-    append_text(out, p + a, size_t(b - a));
-    return out;
-}
-
 // A number as the grid shows it at width w, or its whole text when the
 // column is too narrow for it.  Only the width's positions are written.
 std::string shown_number(const RECORD& rec, int w) {
@@ -37,9 +27,9 @@ std::string shown_number(const RECORD& rec, int w) {
         else
             format_number(line, 0, width, rec.body, rec.len);
         // Asterisks only ever stand for a value that did not fit.
-        if (!memchr(line, '*', size_t(width))) return trimmed(line, width);
+        if (!memchr(line, '*', size_t(width))) return trimmed_text(line, width);
     }
-    return trimmed(line, FULL_WIDTH);
+    return trimmed_text(line, FULL_WIDTH);
 }
 
 std::string shown_cell(const CALC& calc, const RECORD& rec, int w) {
@@ -56,10 +46,10 @@ std::string shown_cell(const CALC& calc, const RECORD& rec, int w) {
             for (int k = 0; k < extent; k++) chars.at[k].len = 0;
             format_label(line, 0, w, rec.body, rec.len, calc.variant, &chars);
             std::string text = line_utf8(line, chars, 0, extent);
-            return trimmed(text.data(), int(text.size()));
+            return trimmed_text(text.data(), int(text.size()));
         }
         format_label(line, 0, w, rec.body, rec.len, calc.variant);
-        return trimmed(line, extent);
+        return trimmed_text(line, extent);
     }
     if (rec.opcode == OP_INTEGER || rec.opcode == OP_NUMBER || rec.opcode == OP_FORMULA)
         return shown_number(rec, w);

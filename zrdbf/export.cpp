@@ -12,15 +12,6 @@
 
 namespace {
 
-std::string trimmed(const char* p, int n) {
-    int a = 0, b = n;
-    while (a < b && (p[a] == ' ' || p[a] == 0)) a++;
-    while (b > a && (p[b - 1] == ' ' || p[b - 1] == 0)) b--;
-    std::string out;
-    append_text(out, p + a, size_t(b - a));
-    return out;
-}
-
 // Field i's stored bytes; a short record's missing bytes as blanks.
 int stored(const DBF_STATE& st, int i, const uint8_t* rec, char* out) {
     int len = field_len(st, i);
@@ -37,19 +28,19 @@ std::string field_value(DBF_STATE& st, int i, const uint8_t* rec, bool raw, std:
     switch (field_type(st, i)) {
     case 'M':
         memo_text(st, memo_block_number(reinterpret_cast<uint8_t*>(bytes), len), memo);
-        return trimmed(memo.data(), int(memo.size()));
+        return trimmed_text(memo.data(), int(memo.size()));
     case 'D':
-        if (trimmed(bytes, len).empty()) return ""; // no date, not the screen's bare slashes
+        if (trimmed_text(bytes, len).empty()) return ""; // no date, not the screen's bare slashes
         if (raw && len >= 8)
             return std::string(bytes, 4) + "-" + std::string(bytes + 4, 2) + "-" +
                    std::string(bytes + 6, 2);
         break;
     case 'N':
     case 'F':
-        if (raw) return trimmed(bytes, len);
+        if (raw) return trimmed_text(bytes, len);
         break;
     }
-    return trimmed(text, field_text(st, i, rec, text, len));
+    return trimmed_text(text, field_text(st, i, rec, text, len));
 }
 
 // A browse row as text: what the program draws as code page 437 glyphs,
